@@ -10,6 +10,11 @@
 #include "compiler/codegen/emit_support.hpp"
 
 namespace {
+using emit::codeOf;
+using emit::innerOf;
+using emit::protoOf;
+using emit::typesetOf;
+
 // Messages of QUVException::makeSemantic (ORDER: the semantic message table).
 enum CallMessage {
     SAME_FORMAL = 4,
@@ -19,14 +24,6 @@ enum CallMessage {
 };
 
 using emit::report;
-
-std::string typesetOf(const CodeFragment* f) {
-    return f ? f->getTypeset() : std::string();
-}
-
-std::string codeOf(const CodeFragment* f) {
-    return f ? f->getCode() : std::string();
-}
 
 bool isArrayType(const Type* t) {
     while (auto named = dynamic_cast<const NamedType*>(t))

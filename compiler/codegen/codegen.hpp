@@ -123,8 +123,8 @@ struct OperatorChain {
 // the default label of a case condition).
 class LabelledFragment : public CodeFragment {
 public:
-    std::string getLabel() const { return label; }
-    std::string getForwardLabel() const { return forwardLabel; }
+    const std::string& getLabel() const { return label; }
+    const std::string& getForwardLabel() const { return forwardLabel; }
 
     std::string label;
     std::string forwardLabel;

@@ -6,6 +6,25 @@
 #include "compiler/core/job_state.hpp"
 
 namespace emit {
+// The texts of a fragment that may be absent (after a recognition error):
+// empty then. They are read in place, never copied on the way.
+inline const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+inline const std::string& typesetOf(const CodeFragment* f) {
+    return f ? f->typeset : noText();
+}
+inline const std::string& codeOf(const CodeFragment* f) {
+    return f ? f->code : noText();
+}
+inline const std::string& innerOf(const CodeFragment* f) {
+    return f ? f->innerTypes : noText();
+}
+inline const std::string& protoOf(const CodeFragment* f) {
+    return f ? f->prototypes : noText();
+}
+
 // An emitter handed no type (after a recognition error in the type) writes the unknown type.
 inline const Type* orUnknown(JobState& job, const Type* t) {
     return t ? t : job.types().unknownType();

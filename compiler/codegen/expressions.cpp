@@ -13,13 +13,10 @@
 #include "compiler/codegen/emit_support.hpp"
 
 namespace {
-std::string typesetOf(const CodeFragment* f) {
-    return f ? f->getTypeset() : std::string();
-}
-
-std::string codeOf(const CodeFragment* f) {
-    return f ? f->getCode() : std::string();
-}
+using emit::codeOf;
+using emit::innerOf;
+using emit::protoOf;
+using emit::typesetOf;
 
 Type* typeOf(JobState& job, const Expression* e) {
     Type* t = e ? e->getType() : nullptr;
@@ -251,11 +248,18 @@ std::unique_ptr<Expression> codegen::createDereference(JobState& job, const Expr
 }
 
 void codegen::setVariableAccess(JobState&, Expression& e, const std::string& path, const std::string& scope) {
-    e.code = scope + CodeNames::pointerDeref(CodeNames::varName(e.typeset), path);
+    // Made in place: this runs at every use of a variable's name.
+    const std::string name = CodeNames::varName(e.typeset);
+    if (path.empty()) {
+        e.code.assign(scope).append(name);
+        return;
+    }
     // A channel reached through a frame is used with "->": grouped, the
     // dereference comes first.
-    if (!path.empty() && (e.attribute == DEF_INPUT_CHANNEL || e.attribute == DEF_OUTPUT_CHANNEL))
-        e.code = "(" + e.code + ")";
+    const bool group = e.attribute == DEF_INPUT_CHANNEL || e.attribute == DEF_OUTPUT_CHANNEL;
+    e.code.assign(group ? "(" : "").append(scope).append(CodeNames::pointerDeref(name, path));
+    if (group)
+        e.code += ')';
 }
 
 // ---- operators on a variable ----------------------------------------------------------------

@@ -9,6 +9,11 @@
 #include "compiler/codegen/emit_support.hpp"
 
 namespace {
+using emit::codeOf;
+using emit::innerOf;
+using emit::protoOf;
+using emit::typesetOf;
+
 const int SELF_REFERENCE_NOT_RECORD = 2;  // QUVException::makeSemantic
 
 // Whether father is the package named name or reaches it through its fathers.
@@ -48,15 +53,6 @@ std::string baseList(const std::string& name, const CodeFragment* bases) {
     return list;
 }
 
-std::string codeOf(const CodeFragment* f) {
-    return f ? f->getCode() : std::string();
-}
-std::string innerOf(const CodeFragment* f) {
-    return f ? f->getInnerTypes() : std::string();
-}
-std::string protoOf(const CodeFragment* f) {
-    return f ? f->getPrototypes() : std::string();
-}
 }  // namespace
 
 void codegen::createPackClass(JobState&, CodeFragment& f, std::string name, const CodeFragment* bases, const CodeFragment* members,

@@ -9,15 +9,13 @@
 #include "compiler/core/base.hpp"
 #include "compiler/core/diagnostics.hpp"
 #include "compiler/codegen/codegen.hpp"
+#include "compiler/codegen/emit_support.hpp"
 
 namespace {
-std::string typesetOf(const CodeFragment* f) {
-    return f ? f->getTypeset() : std::string();
-}
-
-std::string codeOf(const CodeFragment* f) {
-    return f ? f->getCode() : std::string();
-}
+using emit::codeOf;
+using emit::innerOf;
+using emit::protoOf;
+using emit::typesetOf;
 
 std::string labelComment(const std::string& label) {
     return "//" + CodeNames::labelName(label) + " :" + base::newline();

@@ -110,34 +110,80 @@ bool isSystemName(const std::string& n) {
     return names.count(n) != 0;
 }
 
-bool beginsWithAny(const std::string& n, const char* const* prefixes, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (n.compare(0, std::strlen(prefixes[i]), prefixes[i]) == 0)
-            return true;
-    return false;
+// A prefix table's entries with their lengths, measured once.
+template <size_t N>
+struct PrefixTable {
+    explicit PrefixTable(const char* const (&prefixes)[N]) {
+        for (size_t i = 0; i < N; ++i) {
+            text[i] = prefixes[i];
+            size[i] = std::strlen(prefixes[i]);
+        }
+    }
+    bool begins(const std::string& n) const {
+        for (size_t i = 0; i < N; ++i)
+            if (n.size() >= size[i] && std::memcmp(n.data(), text[i], size[i]) == 0)
+                return true;
+        return false;
+    }
+    const char* text[N];
+    size_t size[N];
+};
+
+bool beginsGenerated(const std::string& n) {
+    static const PrefixTable<std::size(underscorePrefixes)> table(underscorePrefixes);
+    return table.begins(n);
+}
+
+bool beginsLeading(const std::string& n) {
+    static const PrefixTable<std::size(leadingPrefixes)> table(leadingPrefixes);
+    return table.begins(n);
+}
+
+// The table's names all begin with a lower-case letter: any other name is
+// none of them, and is told so without a look-up.
+bool mayBeSystemName(const std::string& n) {
+    return !n.empty() && n[0] >= 'a' && n[0] <= 'z';
 }
 }  // namespace
 
 namespace CodeNames {
 
-std::string userName(const std::string& n) {
+namespace {
+bool escapedAsUserName(const std::string& n) {
     // "_" and a capital letter start a name that C++ keeps for itself (the
     // predefined and library macros, keywords such as _Complex).
-    bool escape = (!n.empty() && n[0] >= 'A' && n[0] <= 'Z') ||
-                  beginsWithAny(n, underscorePrefixes, std::size(underscorePrefixes));
-    return escape || isSystemName(n) ? escapeMark + n : n;
+    if (!n.empty() && n[0] >= 'A' && n[0] <= 'Z')
+        return true;
+    return beginsGenerated(n) || (mayBeSystemName(n) && isSystemName(n));
+}
+
+// "_" + userName(n), made in one string.
+std::string underscored(const std::string& n) {
+    const bool escape = escapedAsUserName(n);
+    std::string text;
+    text.reserve(1 + (escape ? sizeof escapeMark - 1 : 0) + n.size());
+    text += '_';
+    if (escape)
+        text += escapeMark;
+    text += n;
+    return text;
+}
+}  // namespace
+
+std::string userName(const std::string& n) {
+    return escapedAsUserName(n) ? escapeMark + n : n;
 }
 
 std::string leadingName(const std::string& n) {
-    return beginsWithAny(n, leadingPrefixes, std::size(leadingPrefixes)) ? escapeMark + n : n;
+    return beginsLeading(n) ? escapeMark + n : n;
 }
 
-std::string varName(std::string n) {
-    return "_" + userName(n);
+std::string varName(const std::string& n) {
+    return underscored(n);
 }
 
-std::string paramName(std::string n) {
-    return "_" + userName(n);
+std::string paramName(const std::string& n) {
+    return underscored(n);
 }
 
 std::string className(std::string n) {
@@ -232,7 +278,7 @@ std::string channelStyle(const JobState& job) {
     return job.isSynchronous() ? "Syn" : "Asyn";
 }
 
-std::string pointerDeref(std::string n, std::string path) {
+std::string pointerDeref(const std::string& n, const std::string& path) {
     return path.empty() ? n : "*(" + path + "_p_" + n + ")";
 }
 

@@ -21,10 +21,10 @@ public:
     CodeFragment() = default;
     virtual ~CodeFragment() = default;
 
-    std::string getTypeset() const { return typeset; }
-    std::string getCode() const { return code; }
-    std::string getInnerTypes() const { return innerTypes; }
-    std::string getPrototypes() const { return prototypes; }
+    const std::string& getTypeset() const { return typeset; }
+    const std::string& getCode() const { return code; }
+    const std::string& getInnerTypes() const { return innerTypes; }
+    const std::string& getPrototypes() const { return prototypes; }
 
     // Public: the code generator's emitters write them directly.
     std::string typeset;     // [0] the construct printed again as QUV/E source
@@ -66,8 +66,8 @@ namespace CodeNames {
 // "u_". The other kinds have prefixes of their own.
 std::string userName(const std::string& n);
 std::string leadingName(const std::string& n);
-std::string varName(std::string n);
-std::string paramName(std::string n);
+std::string varName(const std::string& n);
+std::string paramName(const std::string& n);
 std::string fieldName(const std::string& n);
 std::string typeName(const std::string& n);
 std::string className(std::string n);
@@ -99,7 +99,7 @@ std::string channelSend(const JobState& job, std::string a, std::string b);
 std::string channelCanSend(const JobState& job, std::string n);
 std::string channelCanRecv(const JobState& job, std::string n);
 std::string channelStyle(const JobState& job);
-std::string pointerDeref(std::string n, std::string path);
+std::string pointerDeref(const std::string& n, const std::string& path);
 std::string pointerInit(std::string n);
 
 

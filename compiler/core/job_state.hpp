@@ -182,7 +182,8 @@ public:
     std::string getFileName() const override { return fileName; }
     // The tree walker keeps its place here so diagnostics can point into the source.
     void setWalkPosition(int line, int column) { walkLine = line; walkColumn = column; }
-    void setWalkRule(const std::string& rule) { walkRule = rule; }
+    // Rule names are the walker's literals: kept as they are, not copied at every rule entry.
+    void setWalkRule(const char* rule) { walkRule = rule; }
 
     // The channel style of the program file being generated.
     void setSynchronous(bool synchronous) { names.synchronous = synchronous; }
@@ -217,5 +218,5 @@ private:
     std::atomic<bool> stopAsked{false};
     int walkLine = 0;
     int walkColumn = 0;
-    std::string walkRule;
+    const char* walkRule = "";
 };

@@ -56,7 +56,7 @@ void QUV_AST::initialize(int type, const std::string& text) {
 void QUV_AST::initialize(antlr::RefAST t) {
     CommonAST::initialize(t);
     // A copy made through the factory keeps the place of the node it copies.
-    if (const QUV_AST* other = dynamic_cast<const QUV_AST*>(t.get())) {
+    if (const QUV_AST* other = asQuvAst(t.get())) {
         line = other->line;
         column = other->column;
     } else {

@@ -36,6 +36,14 @@ public:
     int getLine() const { return line; }
     int getColumn() const { return column; }
 
+    // The tree read in place, without the reference counting of RefAST: for
+    // passes that only look at it. A link to a node of another kind (the
+    // runtime's null tree) reads as none.
+    inline const QUV_AST* firstChildNode() const;
+    inline const QUV_AST* nextSiblingNode() const;
+    int nodeType() const { return ttype; }
+    const std::string& nodeText() const { return text; }
+
     using PoolAllocated<QUV_AST>::operator new;
     using PoolAllocated<QUV_AST>::operator delete;
 
@@ -48,6 +56,21 @@ private:
     int line = -1;
     int column = -1;
 };
+
+// The node as a QUV_AST, or null for a node of another kind (the runtime's
+// null tree): told by its type name, a pointer compare, where a dynamic_cast
+// would search the class graph at every node the walk matches.
+inline const QUV_AST* asQuvAst(const antlr::AST* node) {
+    return node && node->typeName() == QUV_AST::TYPE_NAME ? static_cast<const QUV_AST*>(node) : nullptr;
+}
+
+const QUV_AST* QUV_AST::firstChildNode() const {
+    return asQuvAst(down.get());
+}
+
+const QUV_AST* QUV_AST::nextSiblingNode() const {
+    return asQuvAst(right.get());
+}
 
 // Writes what `tree->toStringTree()` returns, byte for byte (" ( TEXT" before a
 // node's children, " )" after them, " TEXT" for a leaf; the root's siblings are

@@ -78,7 +78,7 @@ public:
 
 	int getLine() const { return line; }
 	int getColumn() const { return column; }
-	const std::string& getRuleName() const { return ruleName; }
+	std::string getRuleName() const { return ruleName; }
 	const std::string& getFileName() const { return fileName; }
 
 private:
@@ -87,7 +87,7 @@ private:
 	std::unique_ptr<SymbolTable> symbols;
 	int line = 0;
 	int column = 0;
-	std::string ruleName;
+	const char* ruleName = "";
 	std::string fileName;
 	StackGuard stackGuard;
 	// The parser reported a syntax error before the walk, so the tree may lack

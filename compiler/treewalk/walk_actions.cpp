@@ -10,13 +10,13 @@ namespace {
 
 int lineOf(const antlr::RefAST& node)
 {
-    const QUV_AST* quv = dynamic_cast<const QUV_AST*>(node.get());
+    const QUV_AST* quv = asQuvAst(node.get());
     return quv ? quv->getLine() : -1;
 }
 
 int columnOf(const antlr::RefAST& node)
 {
-    const QUV_AST* quv = dynamic_cast<const QUV_AST*>(node.get());
+    const QUV_AST* quv = asQuvAst(node.get());
     return quv ? quv->getColumn() : -1;
 }
 
@@ -31,7 +31,7 @@ Type* orUnknown(const TypeRegistry& types, Type* t)
 void QUVTreeWalk::enterRule(const char* name)
 {
     ruleName = name;
-    job->setWalkRule(ruleName);
+    job->setWalkRule(name);
 }
 
 void QUVTreeWalk::startProgram(JobState& compileJob)
@@ -94,20 +94,22 @@ ProNode* QUVTreeWalk::enterProcedure(Node* node, int kind)
 // recursion, as an expression in it may be nested deeply.
 void QUVTreeWalk::noteNewDecs(ProNode* node, antlr::RefAST declaration)
 {
-    if (!node || !declaration)
+    const QUV_AST* root = asQuvAst(declaration.get());
+    if (!node || !root)
         return;
-    std::vector<antlr::RefAST> pending{declaration->getFirstChild()};
+    std::vector<const QUV_AST*> pending{root->firstChildNode()};
     while (!pending.empty()) {
-        antlr::RefAST at = pending.back();
+        const QUV_AST* at = pending.back();
         pending.pop_back();
-        for (; at; at = at->getNextSibling()) {
-            const int type = at->getType();
+        for (; at; at = at->nextSiblingNode()) {
+            const int type = at->nodeType();
             if (type == PROC_DECL || type == PROS_DECL || type == PROC_DECL_HEADER || type == PROS_DECL_HEADER)
                 continue;
-            if (type == NEWDEC && at->getFirstChild())
-                node->noteNewDec(at->getFirstChild()->getText());
-            if (at->getFirstChild())
-                pending.push_back(at->getFirstChild());
+            const QUV_AST* child = at->firstChildNode();
+            if (type == NEWDEC && child)
+                node->noteNewDec(child->nodeText());
+            if (child)
+                pending.push_back(child);
         }
     }
 }

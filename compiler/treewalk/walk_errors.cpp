@@ -37,7 +37,7 @@ void QUVTreeWalk::match(antlr::RefAST node, int type)
         chainWalked = false;
         return;
     }
-    const QUV_AST* quv = dynamic_cast<const QUV_AST*>(node.get());
+    const QUV_AST* quv = asQuvAst(node.get());
     line = quv ? quv->getLine() : -1;
     column = quv ? quv->getColumn() : -1;
     if (job)
