@@ -94,7 +94,8 @@ void DiagnosticSink::file(QUVException& record) {
     record.job = nullptr;
     record.serial = static_cast<int>(list.size());
     list.push_back(record);
-    std::cerr << record.format() << std::endl;
+    if (echo)
+        std::cerr << record.format() << std::endl;
     deliver(record);
 }
 

@@ -212,6 +212,9 @@ public:
     void fileFailure(QUVException& failure);
     // Forgets the records (a test that runs several cases in one job).
     void clearRecords() { list.clear(); }
+    // Whether a record filed here is written to standard error: not for the
+    // jobs of a pass that only looks at whether its records are there.
+    bool echo = true;
 
 private:
     std::vector<QUVException> list;

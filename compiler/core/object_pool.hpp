@@ -3,8 +3,12 @@
 // its storage from free lists instead of the general allocator. Blocks are
 // reused, never returned: the chunks stay reachable from one global list, so
 // leak checkers see no leak. Each thread keeps its own free list; a block
-// freed on another thread joins that thread's list. Under AddressSanitizer the
-// general allocator is used, so its checks still see every object.
+// freed on another thread joins that thread's list, and the list of a thread
+// that ends is kept whole for the next thread that runs out of blocks, so a
+// tree built on one thread and released on another (a compile job's thread,
+// the parser's helpers) leaves its blocks to be used again. Under
+// AddressSanitizer the general allocator is used, so its checks still see
+// every object.
 #pragma once
 #include <cstddef>
 #include <mutex>
@@ -59,21 +63,55 @@ private:
         (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t blocksPerChunk = 1024;
 
-    static FreeBlock*& freeList()
+    // The lists of threads that ended, each kept whole, and every chunk made.
+    // Never destroyed: threads may still end while the program exits.
+    struct Shelf {
+        std::mutex mutex;
+        std::vector<FreeBlock*> lists;
+        std::vector<char*> chunks;
+    };
+    static Shelf& shelf()
     {
-        thread_local FreeBlock* head = nullptr;
-        return head;
+        static Shelf* kept = new Shelf;
+        return *kept;
     }
 
-    // A new chunk, threaded onto the free list and kept in the global list.
+    // A thread's list, left on the shelf when the thread ends.
+    struct ThreadList {
+        FreeBlock* head = nullptr;
+        ~ThreadList()
+        {
+            if (!head) return;
+            Shelf& kept = shelf();
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            kept.lists.push_back(head);
+            head = nullptr;
+        }
+    };
+
+    static FreeBlock*& freeList()
+    {
+        thread_local ThreadList list;
+        return list.head;
+    }
+
+    // The list of a thread that ended, or a new chunk threaded onto the free
+    // list and kept in the global list.
     static void refill(FreeBlock*& head)
     {
+        Shelf& kept = shelf();
+        {
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            if (!kept.lists.empty()) {
+                head = kept.lists.back();
+                kept.lists.pop_back();
+                return;
+            }
+        }
         char* chunk = static_cast<char*>(::operator new(blockSize * blocksPerChunk));
         {
-            static std::mutex* guard = new std::mutex;
-            static std::vector<char*>* chunks = new std::vector<char*>;
-            std::lock_guard<std::mutex> lock(*guard);
-            chunks->push_back(chunk);
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            kept.chunks.push_back(chunk);
         }
         for (std::size_t i = blocksPerChunk; i-- > 0;) {
             FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);

@@ -37,6 +37,10 @@ public:
 
     // Files one diagnostic for ex (kind and number by its exact class).
     void reportLexerError(const antlr::ANTLRException& ex);
+
+    // The source, and the offset in it of the next character to read.
+    const std::string& sourceText() const { return sourceBuffer.contents(); }
+    std::size_t offset() const { return sourceBuffer.offset(); }
 };
 
 #endif

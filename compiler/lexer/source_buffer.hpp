@@ -33,6 +33,9 @@ public:
     void fill(unsigned int) override {}
     int getChar() override { return LA(1); }
     int LA(unsigned int i) override { return peek(i); }
+    // The whole source, and how far into it the lexer has consumed.
+    const std::string& contents() const { return text; }
+    std::size_t offset() const { return position; }
     // LA without the virtual call, for a lexer that knows its buffer.
     int peek(unsigned int i) const
     {

@@ -12,12 +12,15 @@
 // typesetting pass live in small source files beside this grammar.
 
 header "post_include_hpp" {
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 #include "compiler/core/core.hpp"
 #include "compiler/parser/label_record.hpp"
+#include "compiler/parser/procedure_prefetch.hpp"
 #include "compiler/parser/stack_guard.hpp"
 #include "compiler/parser/token_window.hpp"
 #include "compiler/parser/trial_memo.hpp"
@@ -82,6 +85,8 @@ public:
 	void traceIn(const char* rule) override final
 	{
 		if (stackGuard.exhausted()) refuseNestingAt(rule);
+		const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+		if (frame < deepestFrame) deepestFrame = frame;
 		if (job && job->stopRequested()) throw JobStopped();
 	}
 	void traceOut(const char*) override {}
@@ -139,6 +144,15 @@ public:
 	}
 	const TrialMemo& trialOutcomes() const { return trialMemo; }
 
+	// The source the parser's lexer holds, set by SourceParser: with it the
+	// program rule has the procedures of the main block parsed ahead on
+	// other threads (procedure_prefetch.hpp), except while typesetting.
+	const std::string* prefetchSource = nullptr;
+	// A worker's parse of the next declaration of its run (parseAhead).
+	bool parseAhead(PrefetchedDeclaration& out, long runTokens);
+	// The declarations taken from the workers so far.
+	long prefetchedDeclarations() const { return prefetchedCount; }
+
 private:
 	// Files the nesting diagnostic at LT(1) under `rule` and ends the parse.
 	[[noreturn]] void refuseNestingAt(const char* rule);
@@ -153,6 +167,23 @@ private:
 	const long* sharedCleanTokens = nullptr;
 	// The state of the typesetting pass while typesetProgram runs.
 	TypesettingPass* typesetting = nullptr;
+	// Declarations parsed ahead, while program runs over a large source.
+	std::unique_ptr<ProcedurePrefetch> prefetch;
+	long prefetchedCount = 0;
+	void startPrefetch();
+	// A declaration parsed ahead in place of parsing it here: its trees as
+	// the rule's result and its tokens skipped. False when there is none to
+	// take, and the rule parses as it always does.
+	bool takePrefetched(int kind, RefQUV_AST holder);
+	void saveLabels(ParserLabelState& state) const;
+	void restoreLabels(const ParserLabelState& state);
+	// The deepest frame a rule has entered, which a worker's parse reports.
+	std::uintptr_t deepestFrame = UINTPTR_MAX;
+	// Within a worker's parse of one declaration: where it began, the copies
+	// made before it, and the least room the copy allowance had at any copy.
+	long aheadStartPosition = -1;
+	size_t aheadStartCopies = 0;
+	long long aheadCopySlack = 0;
 public:
 	// The job whose diagnostics the parser files; set before it parses.
 	JobState* job = nullptr;
@@ -232,7 +263,7 @@ private:
 // ---------------------------------------------------------------- program frame
 
 program
-{ ruleName = "program"; collectExitLabel = false; }
+{ ruleName = "program"; collectExitLabel = false; startPrefetch(); }
 	:	(	PERCENT_PRO^ programName EQUAL! mainBlock
 		|	PERCENT_DPRO^ programName EQUAL! dMainBlock
 		|	PERCENT_MPRO^ programName EQUAL! mMainBlock
@@ -467,7 +498,12 @@ chParList
 // The header (name and parameters) goes to the section's holder; the
 // declaration itself keeps copies of the name and the body.
 proDeclaration[int kind, RefQUV_AST holder]
-{ ruleName = "proDeclaration"; ANTLR_USE_NAMESPACE(antlr)RefToken first = LT(1); RefQUV_AST root; }
+{
+	ruleName = "proDeclaration";
+	if (takePrefetched(kind, holder)) return;
+	ANTLR_USE_NAMESPACE(antlr)RefToken first = LT(1);
+	RefQUV_AST root;
+}
 	:	h:proDeclarationHead[kind, root]! equal! t:proDeclarationTail[kind]!
 		{ #proDeclaration = finishProDeclaration(kind, holder, first, #h, root, #t); }
 	;

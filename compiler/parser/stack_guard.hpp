@@ -52,6 +52,12 @@ public:
         return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit;
     }
 
+    // The stack left to the caller's frame within the budget.
+    std::size_t room() const
+    {
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        return frame > limit ? frame - limit : 0;
+    }
     static constexpr std::size_t budget = 2 * 1024 * 1024;
 
 private:

@@ -36,6 +36,8 @@ public:
         // Tokens behind every mark are dropped now and then, in one move.
         if (markers == 0 && head >= dropAt && head * 2 >= tokens.size()) dropConsumed();
     }
+    // Tokens read from the source so far, those dropped since included.
+    std::size_t readCount() const { return dropped + types.size(); }
     unsigned int mark()
     {
         ++markers;
@@ -63,6 +65,7 @@ private:
     {
         tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(head));
         types.erase(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(head));
+        dropped += head;
         head = 0;
     }
 
@@ -70,5 +73,6 @@ private:
     std::vector<antlr::RefToken> tokens;
     std::vector<int> types;
     std::size_t head = 0;  // index of LT(1)
+    std::size_t dropped = 0;
     unsigned int markers = 0;
 };

@@ -40,6 +40,7 @@ SourceParser::SourceParser(std::istream& in, const std::string& fileName, JobSta
     lexer.setFilename(fileName);
     installNodeFactory(parser, factory);
     parser.setFilename(fileName);
+    parser.prefetchSource = &lexer.sourceText();
 }
 
 void QUVParser::setASTFactory(antlr::ASTFactory* factory)
@@ -105,6 +106,15 @@ RefQUV_AST QUVParser::expandDeclarations(RefQUV_AST names, RefQUV_AST type, int 
     const size_t typeSize = countSubtreeNodes(type);
     for (RefQUV_AST name = names; name; name = RefQUV_AST(name->getNextSibling())) {
         copiedDeclarationNodes += typeSize + 1;
+        if (aheadStartPosition >= 0) {
+            // A worker's parse notes how close this copy came to the allowance.
+            const long long slack =
+                static_cast<long long>(declarationCopyAllowance) +
+                static_cast<long long>(declarationCopiesPerToken) * (tokenPosition() - aheadStartPosition) -
+                static_cast<long long>(copiedDeclarationNodes - aheadStartCopies);
+            if (slack < aheadCopySlack)
+                aheadCopySlack = slack;
+        }
         if (copiedDeclarationNodes > declarationCopyAllowance
                 + declarationCopiesPerToken * static_cast<size_t>(tokenPosition()))
             refuseNesting(*job, ruleName, line, column, getFilename());

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -127,6 +128,31 @@ TEST(ObjectPoolStore, LiveObjectsNeverShareABlockAndKeepWhatTheyHold)
         model.check();
         model.clear();
     }
+}
+
+// A compile job's thread releases its trees and ends; the next job's thread
+// makes its nodes in the blocks that one left.
+TEST(ObjectPoolStore, BlocksLeftByAThreadThatEndedAreMadeAgainByTheNext)
+{
+    std::set<std::uintptr_t> left;
+    std::thread([&left] {
+        std::vector<Pooled*> made;
+        for (std::uint64_t id = 1; id <= 3000; ++id)
+            made.push_back(new Pooled(id));
+        for (Pooled* object : made) {
+            left.insert(reinterpret_cast<std::uintptr_t>(object));
+            delete object;
+        }
+    }).join();
+    std::thread([&left] {
+        std::vector<Pooled*> made;
+        for (std::uint64_t id = 1; id <= 3000; ++id)
+            made.push_back(new Pooled(id));
+        for (Pooled* object : made) {
+            EXPECT_EQ(left.count(reinterpret_cast<std::uintptr_t>(object)), 1u);
+            delete object;
+        }
+    }).join();
 }
 
 } // namespace
