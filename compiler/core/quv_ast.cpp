@@ -45,12 +45,14 @@ void QUV_AST::initialize(antlr::RefToken t) {
     CommonAST::initialize(t);
     line = t->getLine();
     column = t->getColumn();
+    copyGroup = 0;
 }
 
 void QUV_AST::initialize(int type, const std::string& text) {
     CommonAST::initialize(type, text);
     line = -1;
     column = -1;
+    copyGroup = 0;
 }
 
 void QUV_AST::initialize(antlr::RefAST t) {
@@ -59,10 +61,17 @@ void QUV_AST::initialize(antlr::RefAST t) {
     if (const QUV_AST* other = dynamic_cast<const QUV_AST*>(t.get())) {
         line = other->line;
         column = other->column;
+        copyGroup = other->copyGroup;
     } else {
         line = -1;
         column = -1;
+        copyGroup = 0;
     }
+}
+
+int copyGroupOf(const antlr::RefAST& node) {
+    const QUV_AST* quvNode = dynamic_cast<const QUV_AST*>(node.get());
+    return quvNode ? quvNode->getCopyGroup() : 0;
 }
 
 antlr::RefAST QUV_AST::factory() {

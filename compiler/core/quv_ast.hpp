@@ -15,7 +15,8 @@ typedef antlr::ASTRefCount<QUV_AST> RefQUV_AST;
 class QUV_AST : public antlr::CommonAST, public PoolAllocated<QUV_AST> {
 public:
     QUV_AST() = default;
-    QUV_AST(const QUV_AST& other) : CommonAST(other), line(other.line), column(other.column) {}
+    QUV_AST(const QUV_AST& other)
+        : CommonAST(other), line(other.line), column(other.column), copyGroup(other.copyGroup) {}
     // Releases the subtree and the rest of the sibling list without recursion
     // (an explicit stack per thread): the runtime's own release recurses once
     // per child and per sibling, and a deep or long tree would exhaust the stack.
@@ -35,6 +36,12 @@ public:
     }
     int getLine() const { return line; }
     int getColumn() const { return column; }
+    // A list of names that share one type (x, y : record(...)) gives each name
+    // a copy of the type's tree: the root of every copy of one list's type
+    // carries the list's number, 0 marks no such copy. A copy of a tree keeps
+    // the numbers inside it, so the lists of a nested type stay told apart.
+    int getCopyGroup() const { return copyGroup; }
+    void setCopyGroup(int group) { copyGroup = group; }
 
     using PoolAllocated<QUV_AST>::operator new;
     using PoolAllocated<QUV_AST>::operator delete;
@@ -47,7 +54,11 @@ public:
 private:
     int line = -1;
     int column = -1;
+    int copyGroup = 0;
 };
+
+// The copy group of a tree's node (QUV_AST::getCopyGroup); 0 for a node of another class.
+int copyGroupOf(const antlr::RefAST& node);
 
 // Writes what `tree->toStringTree()` returns, byte for byte (" ( TEXT" before a
 // node's children, " )" after them, " TEXT" for a leaf; the root's siblings are

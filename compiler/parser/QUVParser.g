@@ -57,6 +57,8 @@ public:
 	// parse that copies more than a fixed allowance plus a few nodes per token
 	// read is refused: real programs stay far below it at any size.
 	size_t copiedDeclarationNodes = 0;
+	// The groups of type copies numbered so far (QUV_AST::getCopyGroup).
+	int typeCopyGroups = 0;
 	static constexpr size_t declarationCopyAllowance = 50000;
 	static constexpr size_t declarationCopiesPerToken = 8;
 
