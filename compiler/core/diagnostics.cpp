@@ -91,6 +91,23 @@ std::string entryAt(const std::vector<std::string>& table, int index) {
 }  // namespace
 
 void DiagnosticSink::file(QUVException& record) {
+    if (openCopies.empty()) {
+        append(record);
+        return;
+    }
+    const std::string key = std::to_string(record.kind) + '\0' + std::to_string(record.number) + '\0' +
+                            std::to_string(record.line) + '\0' + std::to_string(record.column) + '\0' +
+                            record.rule + '\0' + record.file + '\0' + record.details;
+    if (madeByEarlierCopy(key)) {
+        record.job = nullptr;
+        return;
+    }
+    append(record);
+    for (const auto& copy : openCopies)
+        copyRecords[copy.first].emplace(key, copy.second);
+}
+
+void DiagnosticSink::append(QUVException& record) {
     record.job = nullptr;
     record.serial = static_cast<int>(list.size());
     list.push_back(record);
@@ -99,12 +116,51 @@ void DiagnosticSink::file(QUVException& record) {
     deliver(record);
 }
 
+bool DiagnosticSink::madeByEarlierCopy(const std::string& key) const {
+    for (const auto& copy : openCopies) {
+        const auto group = copyRecords.find(copy.first);
+        if (group == copyRecords.end())
+            continue;
+        const auto made = group->second.find(key);
+        if (made != group->second.end() && made->second != copy.second)
+            return true;
+    }
+    return false;
+}
+
+void DiagnosticSink::openTypeCopy(long long group) {
+    openCopies.emplace_back(group, ++copiesOpened);
+}
+
+void DiagnosticSink::closeTypeCopy() {
+    if (!openCopies.empty())
+        openCopies.pop_back();
+}
+
+void DiagnosticSink::forgetTypeCopies() {
+    openCopies.clear();
+    copyRecords.clear();
+}
+
+// An internal failure is filed whatever was filed before it.
 void DiagnosticSink::fileFailure(QUVException& failure) {
     failure.line = getWalkLine();
     failure.column = getWalkColumn();
     failure.rule = getWalkRule();
     failure.file = getFileName();
-    file(failure);
+    append(failure);
+}
+
+TypeCopyWalk::TypeCopyWalk(DiagnosticSink& sink_, long long group) {
+    if (group == 0)
+        return;
+    sink = &sink_;
+    sink->openTypeCopy(group);
+}
+
+TypeCopyWalk::~TypeCopyWalk() {
+    if (sink)
+        sink->closeTypeCopy();
 }
 
 QUVException::QUVException() = default;

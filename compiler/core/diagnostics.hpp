@@ -2,7 +2,9 @@
 // appended to its job's list, written to standard error and handed to the
 // job's host.
 #pragma once
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Type;
@@ -216,8 +218,45 @@ public:
     // jobs of a pass that only looks at whether its records are there.
     bool echo = true;
 
+    // The tree walker walks the type of a name list (x, y : record(a, a : int))
+    // once per name, each time in a copy of the same source text: a record that
+    // a copy makes again, equal in kind, number, place, rule, file and text to
+    // one an earlier copy of the same group made, is that same mistake, and is
+    // not filed (not listed, written, delivered nor counted). A record a copy
+    // makes that no earlier copy made is filed: in a later copy, the names the
+    // list declared before may change what the type's names resolve to. The
+    // walker opens each copy it walks and closes it after (TypeCopyWalk).
+    void openTypeCopy(long long group);
+    void closeTypeCopy();
+    // A new tree numbers its groups afresh.
+    void forgetTypeCopies();
+
 private:
+    // Appends without a look at the copies being walked.
+    void append(QUVException& record);
+    // Whether an earlier copy of a group being walked made the record.
+    bool madeByEarlierCopy(const std::string& key) const;
+
     std::vector<QUVException> list;
+    // The copies being walked, outermost first: their group and the walk of
+    // the copy (a number of its own for each copy opened).
+    std::vector<std::pair<long long, int>> openCopies;
+    int copiesOpened = 0;
+    // For each group, the records its copies filed, with the copy that filed each first.
+    std::map<long long, std::map<std::string, int>> copyRecords;
+};
+
+// Opens a copy of a name list's type (DiagnosticSink::openTypeCopy) for as
+// long as it lives; group 0, no such copy, opens nothing.
+class TypeCopyWalk {
+public:
+    TypeCopyWalk(DiagnosticSink& sink, long long group);
+    ~TypeCopyWalk();
+    TypeCopyWalk(const TypeCopyWalk&) = delete;
+    TypeCopyWalk& operator=(const TypeCopyWalk&) = delete;
+
+private:
+    DiagnosticSink* sink = nullptr;
 };
 
 // The thrown form of an internal consistency failure.

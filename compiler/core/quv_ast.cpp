@@ -45,12 +45,14 @@ void QUV_AST::initialize(antlr::RefToken t) {
     CommonAST::initialize(t);
     line = t->getLine();
     column = t->getColumn();
+    copyGroup = 0;
 }
 
 void QUV_AST::initialize(int type, const std::string& text) {
     CommonAST::initialize(type, text);
     line = -1;
     column = -1;
+    copyGroup = 0;
 }
 
 void QUV_AST::initialize(antlr::RefAST t) {
@@ -59,9 +61,11 @@ void QUV_AST::initialize(antlr::RefAST t) {
     if (const QUV_AST* other = asQuvAst(t.get())) {
         line = other->line;
         column = other->column;
+        copyGroup = other->copyGroup;
     } else {
         line = -1;
         column = -1;
+        copyGroup = 0;
     }
 }
 

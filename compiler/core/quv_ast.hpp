@@ -15,7 +15,8 @@ typedef antlr::ASTRefCount<QUV_AST> RefQUV_AST;
 class QUV_AST : public antlr::CommonAST, public PoolAllocated<QUV_AST> {
 public:
     QUV_AST() = default;
-    QUV_AST(const QUV_AST& other) : CommonAST(other), line(other.line), column(other.column) {}
+    QUV_AST(const QUV_AST& other)
+        : CommonAST(other), line(other.line), column(other.column), copyGroup(other.copyGroup) {}
     // Releases the subtree and the rest of the sibling list without recursion
     // (an explicit stack per thread): the runtime's own release recurses once
     // per child and per sibling, and a deep or long tree would exhaust the stack.
@@ -35,6 +36,17 @@ public:
     }
     int getLine() const { return line; }
     int getColumn() const { return column; }
+    // A list of names that share one type (x, y : record(...)) gives each name
+    // a copy of the type's tree: the root of every copy of one list's type
+    // carries the list's number, 0 marks no such copy. A copy of a tree keeps
+    // the numbers inside it, so the lists of a nested type stay told apart.
+    // The number is made from the place of the list's first name, so every
+    // parse of a source numbers its lists alike, whichever thread made them.
+    long long getCopyGroup() const { return copyGroup; }
+    void setCopyGroup(long long group) { copyGroup = group; }
+    static long long copyGroupAt(int line, int column) {
+        return (static_cast<long long>(line) << 32) + (static_cast<long long>(column) & 0xffffffffLL) + 1;
+    }
 
     // The tree read in place, without the reference counting of RefAST: for
     // passes that only look at it. A link to a node of another kind (the
@@ -55,6 +67,7 @@ public:
 private:
     int line = -1;
     int column = -1;
+    long long copyGroup = 0;
 };
 
 // The node as a QUV_AST, or null for a node of another kind (the runtime's
@@ -70,6 +83,12 @@ const QUV_AST* QUV_AST::firstChildNode() const {
 
 const QUV_AST* QUV_AST::nextSiblingNode() const {
     return asQuvAst(right.get());
+}
+
+// The copy group of a tree's node (QUV_AST::getCopyGroup); 0 for a node of another class.
+inline long long copyGroupOf(const antlr::RefAST& node) {
+    const QUV_AST* quvNode = asQuvAst(node.get());
+    return quvNode ? quvNode->getCopyGroup() : 0;
 }
 
 // Writes what `tree->toStringTree()` returns, byte for byte (" ( TEXT" before a

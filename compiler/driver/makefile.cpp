@@ -4,6 +4,7 @@
 // from nmake's environment (QUVINCLUDEPATH, QUVLIBPATH).
 #include "compiler/driver/driver.hpp"
 
+#include <set>
 #include <sstream>
 
 #include "platform/safe_write.hpp"
@@ -11,6 +12,7 @@
 namespace {
 
 const char kWriter[] = "writeMakefile";
+const char kNoMakefile[] = "no makefile is written";
 
 // Why make cannot be given `name` as one name, or "" when it can: a line end
 // would end its line, and a double quote has no escape in make's names.
@@ -59,6 +61,19 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
         return false;
     noteInputs(files, project);
     if (outputReplacesInput({makefile}, project, "makefile", "it is not written"))
+        return false;
+    // cl.exe and link.exe would write the objects and the program over any
+    // input they name (t.obj as a source of t.prj, or the object of a.e as
+    // the source a.obj): such a makefile is not written, so make never runs.
+    bool replaces = false;
+    std::set<std::string> objects;
+    for (const std::string& file : files) {
+        const std::string object = stripExtension(file) + ".obj";
+        if (objects.insert(object).second)
+            replaces |= outputReplacesInput({object}, file, "object file", kNoMakefile);
+    }
+    replaces |= outputReplacesInput({exeName}, project, "program", kNoMakefile);
+    if (replaces)
         return false;
     const std::string exe = quoted(exeName);
     // Each line end is the platform's own text-mode one, a single LF here.

@@ -50,15 +50,16 @@ void QUVParser::setASTFactory(antlr::ASTFactory* factory)
 }
 
 // A copy made through the factory, so every node is a QUV_AST, with the place
-// of the node it copies. The tree is walked with a stack of its own and each
-// child list keeps its tail, so neither depth nor breadth costs more than the
-// nodes themselves.
+// and the copy group of the node it copies. The tree is walked with a stack of
+// its own and each child list keeps its tail, so neither depth nor breadth
+// costs more than the nodes themselves.
 RefQUV_AST QUVParser::copySubtree(RefQUV_AST source)
 {
     if (!source) return source;
     auto copyNode = [this](const RefQUV_AST& node) {
         RefQUV_AST copy = RefQUV_AST(astFactory->create(node->getType(), node->getText()));
         copy->setPosition(node->getLine(), node->getColumn());
+        copy->setCopyGroup(node->getCopyGroup());
         return copy;
     };
     RefQUV_AST root = copyNode(source);
@@ -104,6 +105,11 @@ RefQUV_AST QUVParser::expandDeclarations(RefQUV_AST names, RefQUV_AST type, int 
     RefQUV_AST first;
     RefQUV_AST last;
     const size_t typeSize = countSubtreeNodes(type);
+    // The copies of a type that several names share are numbered as one
+    // group, so the walker can tell a mistake it meets again in a later copy.
+    const long long group = type && names && names->getNextSibling()
+                                ? QUV_AST::copyGroupAt(names->getLine(), names->getColumn())
+                                : 0;
     for (RefQUV_AST name = names; name; name = RefQUV_AST(name->getNextSibling())) {
         copiedDeclarationNodes += typeSize + 1;
         if (aheadStartPosition >= 0) {
@@ -120,7 +126,9 @@ RefQUV_AST QUVParser::expandDeclarations(RefQUV_AST names, RefQUV_AST type, int 
             refuseNesting(*job, ruleName, line, column, getFilename());
         RefQUV_AST decl = RefQUV_AST(astFactory->create(nodeType, nodeText));
         decl->setPosition(line, column);
-        decl->addChild(copySubtree(type));
+        RefQUV_AST typeCopy = copySubtree(type);
+        if (typeCopy && group) typeCopy->setCopyGroup(group);
+        decl->addChild(typeCopy);
         decl->addChild(copySubtree(name));
         if (last)
             last->setNextSibling(antlr::RefAST(decl));

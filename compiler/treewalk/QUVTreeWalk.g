@@ -501,9 +501,12 @@ proDeclarationHeader[CodeFragment* f, int kind]
 
 // ---------------------------------------------------------------- types
 
+// A copy of a name list's type repeats no mistake an earlier copy of it made
+// (TypeCopyWalk); a trial reports nothing, so it opens no copy.
 type returns [Type* t = nullptr]
 {
 	enterRule("type");
+	TypeCopyWalk copyWalk(*job, inputState->guessing ? 0 : copyGroupOf(_t));
 	std::string name;
 	Node* definition = nullptr;
 	Type* inner = nullptr;

@@ -37,6 +37,8 @@ void QUVTreeWalk::enterRule(const char* name)
 void QUVTreeWalk::startProgram(JobState& compileJob)
 {
     job = &compileJob;
+    // The groups of type copies are numbered per tree.
+    job->forgetTypeCopies();
     fileName = job->getFileName();
     parseReported = std::any_of(job->records().begin(), job->records().end(),
                                 [](const QUVException& r) { return r.getKind() == QUVException::SyntaxError; });

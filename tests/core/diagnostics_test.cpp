@@ -166,6 +166,59 @@ TEST_F(DiagnosticsTest, LongNamesAreNeitherCutNorOverrun) {
     EXPECT_EQ(big.format().substr(big.format().size() - 3000), std::string(3000, 'd'));
 }
 
+// While copies of a name list's type are walked, a record that an earlier
+// copy of the same group made is dropped before the list, the host or the
+// count sees it; one made twice within a copy, by a copy of another group or
+// outside every copy is filed, and so is an internal failure.
+TEST_F(DiagnosticsTest, ACopyOfATypeFilesNoRecordAnEarlierCopyMade) {
+    const auto make = [this](const char* details) {
+        QUVException(scope.driver, 3, 15, 2, 5, "type", "a.e", details);
+    };
+    {
+        TypeCopyWalk first(scope.driver, 1);
+        make("twice");
+        make("twice");
+        TypeCopyWalk inner(scope.driver, 2);
+        make("inner");
+    }
+    {
+        TypeCopyWalk second(scope.driver, 1);
+        make("twice");
+        make("only later");
+        TypeCopyWalk inner(scope.driver, 2);
+        make("inner");
+    }
+    {
+        TypeCopyWalk third(scope.driver, 1);
+        make("only later");
+        TypeCopyWalk none(scope.driver, 0);
+        make("twice");
+        try {
+            throwInternalFailure("illegal type no", "Type::same()");
+        } catch (QUVRunTimeException& failure) {
+            scope.driver.fileFailure(failure);
+        }
+    }
+    {
+        TypeCopyWalk otherGroup(scope.driver, 3);
+        make("inner");
+    }
+    make("twice");
+    scope.driver.forgetTypeCopies();
+    TypeCopyWalk nextTree(scope.driver, 1);
+    make("only later");
+    std::vector<std::string> filed;
+    for (const QUVException& r : scope.driver.records())
+        filed.push_back(r.getDetails());
+    const std::vector<std::string> expected = {"twice", "twice", "inner", "only later",
+                                               "illegal type no in function Type::same()", "inner", "twice",
+                                               "only later"};
+    EXPECT_EQ(filed, expected);
+    EXPECT_EQ(DriverScope::seen.size(), expected.size());
+    for (size_t i = 0; i < filed.size(); ++i)
+        EXPECT_EQ(scope.driver.records()[i].getSerial(), static_cast<int>(i));
+}
+
 // A record built with no job to file into would be lost: every kind of builder refuses it.
 TEST(DiagnosticsNoJob, BuildersOutsideAJobAreRefused) {
     CompileSession session;

@@ -139,19 +139,24 @@ std::string projectOf(const std::vector<std::string>& files) {
 const char kSource[] = "%Prog p == [ ]\n[\n\t[\n\t\t%Stm [ LB = m => writeln(7); LB = e => $OLB = RETURN ]\n\t]\n].\n";
 
 // An output that is a link to the job's own source or project file, or a
-// source the project names (a typeset copy kept as a source), is never
-// written: the input keeps its bytes, and one file diagnostic names both. An
-// output linked elsewhere is written through its link.
+// source the project names (a typeset copy kept as a source, a source named
+// as an object or as the program), is never written: the input keeps its
+// bytes, and one file diagnostic names both. An output linked elsewhere is
+// written through its link.
 TEST(BadInputs, AnOutputNeverReplacesAnInput) {
-    const char* const outputs[] = {"p.cpp", "pProto.hpp", "pInner.hpp", "p.err", "pTypeSet.e", "p.mak"};
+    // The five outputs of the source, then the makefile, the object and the program.
+    const char* const outputs[] = {"p.cpp", "pProto.hpp", "pInner.hpp", "p.err",
+                                   "pTypeSet.e", "p.mak", "p.obj", "p.exe"};
+    const char* const kinds[] = {"output file", "output file", "output file", "output file",
+                                 "output file", "makefile", "object file", "program"};
     struct Case {
-        std::string name, output, input;
+        std::string name, output, kind, input;
         bool symbolic;
     };
     std::vector<Case> cases;
     for (bool symbolic : {true, false})
-        for (size_t i = 0; i < 6; ++i)
-            cases.push_back({std::string(symbolic ? "symbolic " : "hard ") + outputs[i], outputs[i],
+        for (size_t i = 0; i < 8; ++i)
+            cases.push_back({std::string(symbolic ? "symbolic " : "hard ") + outputs[i], outputs[i], kinds[i],
                              (i % 2 == 0) == symbolic ? "p.e" : "p.prj", symbolic});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,15 +169,61 @@ TEST(BadInputs, AnOutputNeverReplacesAnInput) {
                   0);
         const Ran r = runIn(dir, QUVC_PATH " makefile p.prj");
         EXPECT_EQ(r.status, 1);
-        const bool makefile = c.output == "p.mak";
-        const std::string input = c.input == "p.e" ? "source file p.e: " : "project file p.prj: ";
-        const std::string details = makefile ? "the makefile p.mak would replace the " + input + "it is not written"
-                                             : "the output file " + c.output + " would replace the " + input +
-                                                   "no output file of p.e is written";
+        const bool ofTheSource = c.kind == "output file";
+        const std::string refused = ofTheSource           ? "no output file of p.e is written"
+                                    : c.kind == "makefile" ? "it is not written"
+                                                           : "no makefile is written";
+        const std::string details = "the " + c.kind + " " + c.output + " would replace the " +
+                                    (c.input == "p.e" ? "source file p.e: " : "project file p.prj: ") + refused;
         EXPECT_EQ(diagLines(r.out), "diag " + c.output + " 0:0 0 0 -\n") << r.out;
         EXPECT_NE(r.out.find("\n  " + details + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(readBytes(dir / c.input), before);
-        EXPECT_EQ(std::filesystem::exists(dir / "p.cpp"), makefile || c.output == "p.cpp");
+        EXPECT_EQ(std::filesystem::exists(dir / "p.cpp"), !ofTheSource || c.output == "p.cpp");
+        EXPECT_EQ(readBytes(dir / "p.mak").empty(), c.output != "p.mak");
+    }
+
+    // Sources named as an object or as the program, or linked to by another
+    // source's object, by make and by build and run, which stop before make:
+    // every source keeps its bytes.
+    const std::string toolchain = "QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
+                                  "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' ";
+    const std::string part = "%DProg q == [ ]\n[\n\t%Var [ used : Int ]\n].\n";
+    const struct {
+        const char* what;
+        std::string project;
+        std::vector<std::pair<std::string, std::string>> sources;  // name and text
+        const char* link;  // an object linked to the second source, or null
+        std::string diag;
+    } named[] = {
+        {"a source named as its own object", "t", {{"t.obj", kSource}}, nullptr,
+         "diag t.obj 0:0 0 0 -\n  the object file t.obj would replace the source file t.obj: no makefile is written\n"},
+        {"a source named as the program", "u", {{"u.exe", kSource}}, nullptr,
+         "diag u.exe 0:0 0 0 -\n  the program u.exe would replace the source file u.exe: no makefile is written\n"},
+        {"a source named as another source's object", "a", {{"a.e", kSource}, {"a.obj", part}}, nullptr,
+         "diag a.obj 0:0 0 0 -\n  the object file a.obj would replace the source file a.obj: no makefile is written\n"},
+        {"another source's object linked to a source", "a", {{"a.e", kSource}, {"b.e", part}}, "a.obj",
+         "diag a.obj 0:0 0 0 -\n  the object file a.obj would replace the source file b.e: no makefile is written\n"},
+    };
+    for (const auto& c : named) {
+        for (const char* verb : {"makefile", "build", "run"}) {
+            SCOPED_TRACE(std::string(c.what) + " by " + verb);
+            TempFolder dir;
+            std::vector<std::string> names;
+            for (const auto& source : c.sources) {
+                writeBytes(dir / source.first, source.second);
+                names.push_back(source.first);
+            }
+            if (c.link)
+                ASSERT_EQ(symlink(names[1].c_str(), (dir / c.link).c_str()), 0);
+            writeBytes(dir / (c.project + ".prj"), projectOf(names));
+            const Ran r = runIn(dir, toolchain + QUVC_PATH " " + verb + " " + c.project + ".prj");
+            EXPECT_EQ(r.status, 1);
+            const size_t diag = r.out.find("diag ");
+            EXPECT_EQ(diag == std::string::npos ? r.out : r.out.substr(diag), c.diag);
+            for (const auto& source : c.sources)
+                EXPECT_EQ(readBytes(dir / source.first), source.second) << source.first;
+            EXPECT_FALSE(std::filesystem::exists(dir / (c.project + ".mak")));
+        }
     }
 
     // The typeset copy of a.e is a source of the project, made already or not.

@@ -105,6 +105,26 @@ TEST_F(QuvcTest, AMissingSourceEndsInDiagnosticsNotInAStop) {
     EXPECT_NE(r.out.find("stage nothere.e: Semantic Checking Finished!"), std::string::npos);
 }
 
+// Each name of x, y gets a copy of their type: a field declared twice inside
+// it is still one mistake, one diagnostic and one error counted, at any depth.
+TEST_F(QuvcTest, AMistakeInACopiedTypeIsCountedOnce) {
+    for (int lists : {1, 10}) {
+        SCOPED_TRACE(lists);
+        std::string type = "record(a, a : int)";
+        for (int i = 0; i < lists; ++i)
+            type = "record(x, y : " + type + ")";
+        std::ofstream(dir / "copies.e", std::ios::binary)
+            << "%Prog p == [ ]\n[\n    %Type [ T = " + type + " ]\n    [ %Stm [ LB = s => $OLB = RETURN ] ]\n].\n";
+        const ToolRun r = run("compile copies.e");
+        EXPECT_EQ(r.status, 1);
+        const std::string diag = "diag copies.e 3:" + std::to_string(27 + 14 * lists) +
+                                 " 3 15 type\n  field with the same name has been declared in current record/union!\n";
+        std::string expected = compileLines("copies.e", 0, 1);
+        expected.insert(expected.rfind("stage "), diag);
+        EXPECT_EQ(r.out, expected);
+    }
+}
+
 TEST_F(QuvcTest, TypesetPrintsTheText) {
     const ToolRun r = run("typeset parts.e");
     EXPECT_EQ(r.status, 0);
