@@ -152,6 +152,8 @@ public:
 	bool parseAhead(PrefetchedDeclaration& out, long runTokens);
 	// The declarations taken from the workers so far.
 	long prefetchedDeclarations() const { return prefetchedCount; }
+	// Ends the workers of a parse that is over (they end with the parser too).
+	void finishPrefetch() { prefetch.reset(); }
 
 private:
 	// Files the nesting diagnostic at LT(1) under `rule` and ends the parse.
@@ -269,6 +271,7 @@ program
 		|	PERCENT_MPRO^ programName EQUAL! mMainBlock
 		)
 		dot! EOF!
+		{ finishPrefetch(); }
 	;
 	exception catch [ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex] {
 		reportAndFinish(ex);

@@ -28,6 +28,8 @@ int dumpParseOnly(const std::string& path)
         std::cerr << "quvdump: parsing stopped: " << ex.getMessage() << '\n';
     }
     printDiagnostics(std::cout, job);
+    // The threads that parsed ahead end with the parse, not with the process.
+    source->parser.finishPrefetch();
 #ifndef QUV_POOL_DISABLED
     source.release();
 #endif

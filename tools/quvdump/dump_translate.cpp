@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "compiler/parser/parser.hpp"
@@ -29,16 +30,20 @@ int dumpTranslate(const std::string& path)
     if (const int status = openSource(path, in))
         return status;
 
+    // Like "tree" and "parse", the parser and its tree are left to the end of
+    // the process (released only under AddressSanitizer, for its leak check):
+    // a tree of millions of nodes takes a good part of a second to release,
+    // and the ending process gives all its memory back at once.
     CompileSession session;
     JobState job(session, path);
-    SourceParser source(in, path, job);
+    std::unique_ptr<SourceParser> source(new SourceParser(in, path, job));
     try {
-        source.parser.program();
+        source->parser.program();
     } catch (const antlr::ANTLRException& ex) {
         std::cerr << "quvdump: parsing stopped: " << ex.getMessage() << '\n';
     }
 
-    antlr::RefAST tree = source.parser.getAST();
+    antlr::RefAST tree = source->parser.getAST();
     if (tree) {
         const OutputNames names = outputNamesOf(path);
         TopFragment top;
@@ -58,6 +63,11 @@ int dumpTranslate(const std::string& path)
         }
     }
     printDiagnostics(std::cout, job);
+    // The threads that parsed ahead end with the parse, not with the process.
+    source->parser.finishPrefetch();
+#ifndef QUV_POOL_DISABLED
+    source.release();
+#endif
     return kExitOk;
 }
 

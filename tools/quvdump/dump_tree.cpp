@@ -78,6 +78,8 @@ int dumpParse(const std::string& path, void (QUVParser::*startRule)())
     }
     printTree(std::cout, RefQUV_AST(parser.getAST()), 0);
     printDiagnostics(std::cout, job);
+    // The threads that parsed ahead end with the parse, not with the process.
+    source->parser.finishPrefetch();
 #ifndef QUV_POOL_DISABLED
     source.release();
 #endif
