@@ -5,34 +5,29 @@
 // the parameter block a parallel statement hands each process it starts, the
 // link through which two processes find their channel, and value helpers.
 //
-// What does not depend on a program's types lives in the run-time library
-// quvfuncs.lib, built optimised while programs are built without optimisation:
-// the channels' locking, waiting and queue, and the line-atomic standard
-// output that the library puts in place of std::cout's buffer before main.
+// Only what depends on a program's types is written here, as templates over
+// them; everything else lives in the run-time library quvfuncs.lib, built
+// optimised while programs are built without optimisation: the channels'
+// locking, waiting and queue, the line-atomic standard output that the library
+// puts in place of std::cout's buffer before main, the text of a value, files,
+// threads, and the locks of the parameter block and the channel link. So the
+// header needs few standard headers, and every file that includes it compiles
+// in about the time <iostream> alone takes.
 // A generated program needs this header, quvfuncs.lib and -pthread.
-#pragma once
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
+//
+// The tool chain's cl.exe has g++ read the header precompiled, as the first
+// thing of a source, when the source's includes lead to it before anything
+// else; the source's own include of it then finds the guard set.
+#ifndef QUV_HPP
+#define QUV_HPP
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <new>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 
 // A control variable holds the thread function of the process it starts;
 // one that was never bound holds none (not an indeterminate pointer).
@@ -56,38 +51,36 @@ inline void pushback(std::istream& in, char c) {
 }
 }  // namespace quv_runtime
 
-// A file variable: a stream that reads and writes the file it opens.
-class STREAM : public std::fstream {
+// A file variable: a stream that reads and writes the file it opens, through
+// a file buffer of the library's own (std::fstream's, without its header).
+class STREAM : public std::iostream {
 public:
+    STREAM();
+    ~STREAM();
+    STREAM(const STREAM&) = delete;
+    STREAM& operator=(const STREAM&) = delete;
+
     // Opens an existing file for reading and writing, or creates it. An
     // existing file keeps its bytes: what is written over them replaces them
     // from the start, and the rest stays after it.
-    void open(const char* name) {
-        std::fstream::open(name, std::ios::in | std::ios::out);
-        if (is_open())
-            return;
-        clear();
-        std::fstream::open(name, std::ios::in | std::ios::out | std::ios::trunc);
-    }
+    void open(const char* name);
     void open(const std::string& name) { open(name.c_str()); }
+    void close();
+    bool is_open() const;
     // Nothing more can be read: at the end of the file, and also where no
     // read can succeed, when the file is not open or a read failed (until a
     // push-back). A loop that reads until the end so ends on a file that could
     // not be opened or holds what the reads cannot take.
-    bool eof() const { return !is_open() || fail() || std::fstream::eof(); }
+    bool eof() const { return !is_open() || fail() || std::iostream::eof(); }
     void pushback(char c) { quv_runtime::pushback(*this, c); }
+
+private:
+    std::streambuf* file;
 };
 
 namespace quv_runtime {
-[[noreturn]] inline void fatal(const std::string& text) {
-    std::fprintf(stderr, "quv: %s\n", text.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
-
-inline void warn(const std::string& text) {
-    std::fprintf(stderr, "quv: %s\n", text.c_str());
-}
+// "quv: TEXT" on standard error.
+void warn(const std::string& text);
 
 // Writes out what every thread has written to std::cout and not yet sent,
 // its unfinished lines among it.
@@ -95,13 +88,7 @@ void flush_output();
 
 // Ends the program with exit code 1 after what it wrote so far and the text.
 // Other processes may still run, so nothing is destroyed on the way out.
-[[noreturn]] inline void stop(const std::string& text) {
-    flush_output();
-    std::fflush(stdout);
-    std::fprintf(stderr, "quv: error: %s\n", text.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
+[[noreturn]] void stop(const std::string& text);
 }  // namespace quv_runtime
 
 // Assignment of any value. C++ cannot assign arrays, so the generated code
@@ -236,20 +223,28 @@ private:
 };
 
 namespace quv_runtime {
-// Thrown by _endthread to leave the thread function; caught where the thread began.
-struct ThreadEnd {};
-
 // Waits the timer interval of a periodic process, in milliseconds.
-inline void sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void sleep(int milliseconds);
 
-// The text of a value as the output built-ins write it.
+// The text of a value as the output built-ins write it (what std::ostream's
+// << writes with the stream's default format): for the numbers and truth
+// values a String takes, the library's, made without a stream.
+std::string text(bool value);
+std::string text(int value);
+std::string text(long value);
+std::string text(long long value);
+std::string text(unsigned value);
+std::string text(unsigned long value);
+std::string text(unsigned long long value);
+std::string text(float value);
+std::string text(double value);
+std::string text(long double value);
+
+// Any other type is written to a stream in the library by `write`.
+std::string streamText(void (*write)(std::ostream& out, const void* value), const void* value);
 template <typename T>
-inline std::string text(const T& value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+std::string text(const T& value) {
+    return streamText([](std::ostream& out, const void* v) { out << *static_cast<const T*>(v); }, &value);
 }
 
 template <typename A, typename B, typename = void>
@@ -281,51 +276,44 @@ inline bool equal(const A& a, const B& b) {
 // The channel between two processes of one parallel statement. The sending
 // process makes the channel and publishes it here; the receiving process waits
 // until it is published. The link deletes the channel when the statement ends.
+// Only the making and deleting of a channel of the type asked for is compiled
+// with the program; the lock and the waiting are the library's.
 class ChannelLink {
 public:
-    ChannelLink() = default;
+    ChannelLink();
+    ~ChannelLink();
     ChannelLink(const ChannelLink&) = delete;
     ChannelLink& operator=(const ChannelLink&) = delete;
-    ~ChannelLink() {
-        if (channel)
-            destroy(channel);
-    }
 
     // P is a pointer to a channel type.
     template <typename P>
     P create() {
         typedef typename std::remove_pointer<P>::type C;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!channel) {
-            channel = new C;
-            type = &typeid(C);
-            destroy = [](void* c) { delete static_cast<C*>(c); };
-            published.notify_all();
-        }
-        return checked<C>();
+        return static_cast<P>(publish(typeid(C), &make<C>, &destroy<C>));
     }
 
     template <typename P>
     P await() {
         typedef typename std::remove_pointer<P>::type C;
-        std::unique_lock<std::mutex> lock(mutex);
-        published.wait(lock, [&] { return channel != nullptr; });
-        return checked<C>();
+        return static_cast<P>(published(typeid(C)));
     }
 
 private:
     template <typename C>
-    C* checked() const {
-        if (*type != typeid(C))
-            fatal("the two ends of a channel carry values of different types");
-        return static_cast<C*>(channel);
+    static void* make() {
+        return new C;
     }
+    template <typename C>
+    static void destroy(void* channel) {
+        delete static_cast<C*>(channel);
+    }
+    // The channel, made by `make` unless it was published before; both end
+    // the program when the channel is of another type than `type`.
+    void* publish(const std::type_info& type, void* (*make)(), void (*destroy)(void*));
+    void* published(const std::type_info& type);
 
-    std::mutex mutex;
-    std::condition_variable published;
-    void* channel = nullptr;
-    const std::type_info* type = nullptr;
-    void (*destroy)(void*) = nullptr;
+    struct State;
+    State* state;
 };
 
 // The parameter block of one started process. The starter knows the formal
@@ -333,77 +321,68 @@ private:
 // formals' names and types: so the block keeps the actuals by formal name, and
 // each formal takes its actual by name and converts it to its own type. An
 // actual of a formal the process lacks is never read; a formal without an
-// actual keeps its default value. The fixed fields never move.
+// actual keeps its default value. The fixed fields never move. The table of
+// actuals and the wait for the end are the library's.
 class ProcessBlock {
 public:
     int timer_interval = 0;
-    std::atomic<bool> end{false};
+    // Set by finish, under the block's lock; the starter clears it before the process starts.
+    bool end = false;
 
-    ProcessBlock() = default;
+    ProcessBlock();
+    ~ProcessBlock();
     ProcessBlock(const ProcessBlock&) = delete;
     ProcessBlock& operator=(const ProcessBlock&) = delete;
 
     // ---- the starter's side, before the thread starts ----
     template <typename T, typename V>
     void put_value(const char* formal, const V& value) {
-        slots[formal].value.reset(new Held<T>(value));
+        put(formal, new Held<T>(value));
     }
     template <typename T>
     void put_ref(const char* formal, T& variable) {
-        Slot& s = slots[formal];
-        s.value.reset(new Referred<T>(variable));
+        put(formal, new Referred<T>(variable));
     }
-    void put_channel(const char* formal, ChannelLink* link) { slots[formal].link = link; }
+    void put_channel(const char* formal, ChannelLink* link);
 
     // ---- the process's side ----
     // A value formal: a copy of its actual converted to the formal's type.
     template <typename T>
     void take(const char* formal, T& out) const {
-        const Slot* s = find(formal);
-        if (s && s->value)
-            convert(formal, *s->value, out);
+        if (const Value* v = actual(formal))
+            convert(formal, *v, out);
     }
     // A reference formal: the actual variable when its type is the formal's,
     // else fallback (holding a copy of the actual's value).
     template <typename T>
     T& ref(const char* formal, T& fallback) const {
-        const Slot* s = find(formal);
-        if (!s || !s->value)
+        const Value* v = actual(formal);
+        if (!v)
             return fallback;
-        if (s->value->variable() && s->value->type() == typeid(T))
-            return *static_cast<T*>(s->value->variable());
-        convert(formal, *s->value, fallback);
+        if (v->variable() && v->type() == typeid(T))
+            return *static_cast<T*>(v->variable());
+        convert(formal, *v, fallback);
         return fallback;
     }
     // An output channel formal: makes the channel; P is the channel pointer type.
     template <typename P>
     P create_channel(const char* formal) {
-        const Slot* s = find(formal);
-        if (s && s->link)
-            return s->link->create<P>();
-        return own.create<P>();  // no peer: a channel nobody reads
+        ChannelLink* l = link(formal);
+        return l ? l->create<P>() : own.create<P>();  // no peer: a channel nobody reads
     }
     // An input channel formal: waits for the sending process to make the channel.
     template <typename P>
     P await_channel(const char* formal) {
-        const Slot* s = find(formal);
-        if (s && s->link)
-            return s->link->await<P>();
-        return own.create<P>();  // no peer: a channel nobody writes
+        ChannelLink* l = link(formal);
+        return l ? l->await<P>() : own.create<P>();  // no peer: a channel nobody writes
     }
 
     // The process has ended; the block may be gone once this returns.
-    void finish() {
-        std::lock_guard<std::mutex> lock(mutex);
-        end = true;
-        ended.notify_all();
-    }
-    void wait_end() {
-        std::unique_lock<std::mutex> lock(mutex);
-        ended.wait(lock, [&] { return end.load(); });
-    }
+    void finish();
+    void wait_end();
 
 private:
+    // An actual as the block holds it; the library's table owns it.
     struct Value {
         virtual ~Value() = default;
         virtual const std::type_info& type() const = 0;
@@ -442,15 +421,12 @@ private:
         bool number(long double& n) const override { return asNumber(*target, n); }
         T* target;
     };
-    struct Slot {
-        std::unique_ptr<Value> value;
-        ChannelLink* link = nullptr;
-    };
 
-    const Slot* find(const char* formal) const {
-        auto it = slots.find(formal);
-        return it == slots.end() ? nullptr : &it->second;
-    }
+    // The formal's actual, replacing one put before; null: none (or a channel).
+    void put(const char* formal, Value* value);
+    const Value* actual(const char* formal) const;
+    ChannelLink* link(const char* formal) const;
+
     template <typename T>
     static void convert(const char* formal, const Value& v, T& out) {
         if (v.type() == typeid(T)) {
@@ -467,40 +443,24 @@ private:
         warn(std::string("the actual of process parameter ") + formal + " has another type; it is not passed");
     }
 
-    std::map<std::string, Slot> slots;
+    struct State;
+    State* state;
     ChannelLink own;
-    std::mutex mutex;
-    std::condition_variable ended;
 };
 }  // namespace quv_runtime
 
 // Starts function(argument) on a new detached thread; stackSize is not used.
 // A null function is a control variable bound to no process: the program
 // cannot go on as written, so it ends with an error.
-inline std::uintptr_t _beginthread(void (*function)(void*), unsigned stackSize, void* argument) {
-    (void)stackSize;
-    if (!function)
-        quv_runtime::stop("a process is started through a control variable that was never bound to a process");
-    std::thread([function, argument] {
-        try {
-            function(argument);
-        } catch (const quv_runtime::ThreadEnd&) {
-        }
-    }).detach();
-    return 1;
-}
+std::uintptr_t _beginthread(void (*function)(void*), unsigned stackSize, void* argument);
 
 // Ends the calling thread started by _beginthread.
-[[noreturn]] inline void _endthread() {
-    throw quv_runtime::ThreadEnd();
-}
+[[noreturn]] void _endthread();
 
 // ---- the functions the built-ins call ----
 
 // QuvEof: writes the end mark of the data to the file.
-inline void quveof(STREAM& file, const std::string& mark) {
-    file << mark << std::endl << std::flush;
-}
+void quveof(STREAM& file, const std::string& mark);
 
 // Itoc: the one-character string of a character code.
 inline std::string itoc(int code) {
@@ -511,3 +471,4 @@ inline std::string itoc(int code) {
 inline int strlen(const std::string& s) {
     return static_cast<int>(s.size());
 }
+#endif  // QUV_HPP

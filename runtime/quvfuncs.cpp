@@ -2,7 +2,9 @@
 // program's types, compiled once and optimised. Programs are built without
 // optimisation, so whatever runs on every message or every line is here:
 // the channels' lock, queue, waiting and waking, the waiting of a process
-// that tests channels in a loop (a select), and the line-atomic standard output.
+// that tests channels in a loop (a select), the line-atomic standard output
+// and the text of a value. So is what needs the heavier standard headers
+// (threads, locks, files, string streams), which programs then need not read.
 #include "quv.hpp"
 
 #include <errno.h>
@@ -15,8 +17,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace quv_runtime {
@@ -691,4 +705,242 @@ bool install_line_output() {
     return installed;
 }
 
+// ---- messages and the end of the program ----
+
+[[noreturn]] void fatal(const std::string& text) {
+    std::fprintf(stderr, "quv: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void warn(const std::string& text) {
+    std::fprintf(stderr, "quv: %s\n", text.c_str());
+}
+
+void stop(const std::string& text) {
+    flush_output();
+    std::fflush(stdout);
+    std::fprintf(stderr, "quv: error: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void sleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// ---- the text of a value ----
+
+// What std::ostream's << writes for each of these in the stream's default
+// format (the classic locale, no flags): integers in decimal, truth values
+// as 1 and 0, floating-point numbers as printf's %g with 6 digits ("inf",
+// "-inf", "nan" and "-nan" among them), a float as the double it widens to.
+// A generated program passes a String's number here at every + (where the
+// stream took a few microseconds).
+namespace {
+template <typename Integer>
+std::string integerText(Integer value) {
+    char text[24];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+}  // namespace
+
+std::string text(bool value) {
+    return value ? "1" : "0";
+}
+std::string text(int value) {
+    return integerText(value);
+}
+std::string text(long value) {
+    return integerText(value);
+}
+std::string text(long long value) {
+    return integerText(value);
+}
+std::string text(unsigned value) {
+    return integerText(value);
+}
+std::string text(unsigned long value) {
+    return integerText(value);
+}
+std::string text(unsigned long long value) {
+    return integerText(value);
+}
+std::string text(float value) {
+    return text(static_cast<double>(value));
+}
+// std::to_chars in the general format with a precision is printf's %g, "-nan" too.
+std::string text(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr);
+}
+std::string text(long double value) {
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%.*Lg", 6, value);
+    return std::string(text, static_cast<std::size_t>(n));
+}
+
+std::string streamText(void (*write)(std::ostream& out, const void* value), const void* value) {
+    std::ostringstream out;
+    write(out, value);
+    return out.str();
+}
+
+// ---- the channel link and the parameter block ----
+
+struct ChannelLink::State {
+    std::mutex mutex;
+    std::condition_variable published;
+    void* channel = nullptr;
+    const std::type_info* type = nullptr;
+    void (*destroy)(void*) = nullptr;
+
+    // Called with the lock held, once the channel is there.
+    void* checked(const std::type_info& wanted) const {
+        if (*type != wanted)
+            fatal("the two ends of a channel carry values of different types");
+        return channel;
+    }
+};
+
+ChannelLink::ChannelLink() : state(new State) {}
+
+ChannelLink::~ChannelLink() {
+    if (state->channel)
+        state->destroy(state->channel);
+    delete state;
+}
+
+void* ChannelLink::publish(const std::type_info& type, void* (*make)(), void (*destroy)(void*)) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (!state->channel) {
+        state->channel = make();
+        state->type = &type;
+        state->destroy = destroy;
+        state->published.notify_all();
+    }
+    return state->checked(type);
+}
+
+void* ChannelLink::published(const std::type_info& type) {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->published.wait(lock, [&] { return state->channel != nullptr; });
+    return state->checked(type);
+}
+
+struct ProcessBlock::State {
+    struct Slot {
+        std::unique_ptr<Value> value;
+        ChannelLink* link = nullptr;
+    };
+    std::map<std::string, Slot> slots;
+    std::mutex mutex;
+    std::condition_variable ended;
+
+    const Slot* find(const char* formal) const {
+        auto it = slots.find(formal);
+        return it == slots.end() ? nullptr : &it->second;
+    }
+};
+
+ProcessBlock::ProcessBlock() : state(new State) {}
+
+ProcessBlock::~ProcessBlock() {
+    delete state;
+}
+
+void ProcessBlock::put(const char* formal, Value* value) {
+    state->slots[formal].value.reset(value);
+}
+
+void ProcessBlock::put_channel(const char* formal, ChannelLink* link) {
+    state->slots[formal].link = link;
+}
+
+const ProcessBlock::Value* ProcessBlock::actual(const char* formal) const {
+    const State::Slot* s = state->find(formal);
+    return s ? s->value.get() : nullptr;
+}
+
+ChannelLink* ProcessBlock::link(const char* formal) const {
+    const State::Slot* s = state->find(formal);
+    return s ? s->link : nullptr;
+}
+
+void ProcessBlock::finish() {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    end = true;
+    state->ended.notify_all();
+}
+
+void ProcessBlock::wait_end() {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->ended.wait(lock, [&] { return end; });
+}
+
 }  // namespace quv_runtime
+
+// ---- threads ----
+
+namespace {
+// Thrown by _endthread to leave the thread function; caught where the thread began.
+struct ThreadEnd {};
+}  // namespace
+
+std::uintptr_t _beginthread(void (*function)(void*), unsigned stackSize, void* argument) {
+    (void)stackSize;
+    if (!function)
+        quv_runtime::stop("a process is started through a control variable that was never bound to a process");
+    std::thread([function, argument] {
+        try {
+            function(argument);
+        } catch (const ThreadEnd&) {
+        }
+    }).detach();
+    return 1;
+}
+
+void _endthread() {
+    throw ThreadEnd();
+}
+
+// ---- files ----
+
+STREAM::STREAM() : std::iostream(), file(new std::filebuf) {
+    init(file);
+}
+
+STREAM::~STREAM() {
+    delete file;
+}
+
+// As std::fstream opens, closes and tells: a failed open or close sets failbit,
+// a successful open clears the state.
+void STREAM::open(const char* name) {
+    std::filebuf& f = *static_cast<std::filebuf*>(file);
+    if (f.open(name, std::ios::in | std::ios::out)) {
+        clear();
+        return;
+    }
+    setstate(std::ios::failbit);
+    if (is_open())
+        return;
+    clear();
+    if (f.open(name, std::ios::in | std::ios::out | std::ios::trunc))
+        clear();
+    else
+        setstate(std::ios::failbit);
+}
+
+void STREAM::close() {
+    if (!static_cast<std::filebuf*>(file)->close())
+        setstate(std::ios::failbit);
+}
+
+bool STREAM::is_open() const {
+    return static_cast<const std::filebuf*>(file)->is_open();
+}
+
+void quveof(STREAM& file, const std::string& mark) {
+    file << mark << std::endl << std::flush;
+}

@@ -13,6 +13,10 @@
 //
 // Each g++ runs in a process group of its own, which ends with it and with a
 // stop of cl.exe: the compiler and assembler it starts do not outlive us.
+//
+// A source that leads to the run-time header quv.hpp before anything else
+// compiles with the header precompiled beside cl.exe, where it fits
+// (precompiled_header.hpp).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,12 +27,19 @@
 #include <thread>
 
 #include "platform/process_runner.hpp"
+#include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/tool_arguments.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
 namespace {
 
 const char kTool[] = "cl.exe";
+
+// g++'s options for every source, before its -D and -I options. No
+// optimisation: a program's loop that waits for another process to change a
+// shared variable relies on every read going to memory. The tool chain's
+// build precompiles the run-time header with these and the makefiles' macros.
+const char* const kOptions[] = {"-std=gnu++17", "-pthread"};
 
 int refuse(const std::string& message) {
     std::cerr << kTool << ": " << message << std::endl;
@@ -203,6 +214,8 @@ int main(int argc, char** argv) {
         return refuse(error);
 
     std::vector<std::string> flags;
+    std::vector<std::string> includes;
+    std::vector<std::string> options(std::begin(kOptions), std::end(kOptions));
     std::vector<std::string> sources;
     bool compileOnly = false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -226,6 +239,10 @@ int main(int argc, char** argv) {
                 value = words[++i];
             }
             flags.push_back(std::string("-") + w[1] + value);
+            if (w[1] == 'I')
+                includes.push_back(value);
+            else
+                options.push_back(flags.back());
         } else {
             return refuse(option ? "unknown option '" + w + "'" : "not a C++ source: '" + w + "'");
         }
@@ -239,11 +256,18 @@ int main(int argc, char** argv) {
     if (jobs == 0)
         return refuse("QUV_CL_JOBS must be a positive number of compile jobs");
 
+    const toolchain::PrecompiledHeader precompiled(toolchain::precompiledFolder(), options, includes);
     std::vector<std::vector<std::string>> commands;
     for (const std::string& source : sources) {
         const std::string object = source.substr(0, source.rfind('.')) + ".obj";
-        std::vector<std::string> gxx = {QUV_GXX, "-std=gnu++17", "-pthread", "-c",
-                                        toolchain::fileArgument(source), "-o", toolchain::fileArgument(object)};
+        std::vector<std::string> gxx = {QUV_GXX};
+        gxx.insert(gxx.end(), std::begin(kOptions), std::end(kOptions));
+        gxx.insert(gxx.end(), {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(object)});
+        const std::string header = precompiled.forcedInclude(source);
+        if (!header.empty()) {
+            gxx.push_back("-include");
+            gxx.push_back(header);
+        }
         gxx.insert(gxx.end(), flags.begin(), flags.end());
         commands.push_back(gxx);
     }

@@ -1,0 +1,300 @@
+#include "platform/toolchain/precompiled_header.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <set>
+
+namespace toolchain {
+
+namespace {
+
+// The most bytes looked at: the start of a source for its first include, or
+// a whole header that might be the run-time header (far larger than it).
+constexpr std::size_t kMostBytes = 1 << 20;
+
+// The first `limit` bytes of a regular file (a pipe or a device is not read:
+// its bytes would be gone for the compiler); false when it cannot be read.
+bool readStart(const std::string& path, std::size_t limit, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.clear();
+    char buffer[65536];
+    while (ok && bytes.size() < limit) {
+        const ssize_t n = read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+// The whole file; false when it is longer than a header would be.
+bool readAll(const std::string& path, std::string& bytes) {
+    return readStart(path, kMostBytes, bytes) && bytes.size() < kMostBytes;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file `#include "name"` in `includer` stands for, as g++ looks for it:
+// in the includer's folder, then in the include folders in order; empty when
+// it is elsewhere or nowhere.
+std::string findQuoted(const std::string& name, const std::string& includer, const std::vector<std::string>& includes) {
+    if (name[0] == '/')
+        return isRegularFile(name) ? name : std::string();
+    const std::string here = folderOf(includer);
+    if (isRegularFile(here + "/" + name))
+        return here + "/" + name;
+    for (const std::string& folder : includes)
+        if (isRegularFile(folder + "/" + name))
+            return folder + "/" + name;
+    return std::string();
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Skips blanks, line ends and comments from `at`; false at anything else
+// that is no token (a line joined by a backslash, a comment left open).
+bool skipSpace(const std::string& text, std::size_t& at) {
+    while (at < text.size()) {
+        const char c = text[at];
+        if (isBlank(c) || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++at;
+        } else if (text.compare(at, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", at + 2);
+            if (end == std::string::npos)
+                return false;
+            at = end + 2;
+        } else if (text.compare(at, 2, "//") == 0) {
+            const std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                return false;
+            if (text.find('\\', at) < end)
+                return false;
+            at = end + 1;
+        } else {
+            return true;
+        }
+    }
+    return true;
+}
+
+// Whether the rest of the line from `at` holds only blanks and comments.
+bool restOfLineIsSpace(const std::string& text, std::size_t at) {
+    const std::size_t end = text.find('\n', at);
+    const std::string rest = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::size_t i = 0;
+    while (i < rest.size() && (isBlank(rest[i]) || rest[i] == '\r'))
+        ++i;
+    if (i == rest.size())
+        return true;
+    if (rest.compare(i, 2, "//") == 0)
+        return rest.find('\\', i) == std::string::npos;
+    if (rest.compare(i, 2, "/*") == 0) {
+        const std::size_t close = rest.find("*/", i + 2);
+        return close != std::string::npos && restOfLineIsSpace(rest, close + 2);
+    }
+    return false;
+}
+
+// Every folder and file name that the paths go through.
+std::set<std::string> pathComponents(const std::vector<std::string>& paths) {
+    std::set<std::string> names;
+    for (const std::string& path : paths) {
+        std::size_t start = 0;
+        while (start < path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            if (end > start)
+                names.insert(path.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return names;
+}
+
+// Whether a folder g++ searches before the system's holds a name through
+// which it would find another header than the one the .gch read.
+bool shadows(const std::string& folder, const std::set<std::string>& names) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && names.count(name)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+bool modifiedAt(const std::string& path, struct timespec& time) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    time = st.st_mtim;
+    return true;
+}
+
+bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string firstQuotedInclude(const std::string& text) {
+    std::size_t at = 0;
+    if (!skipSpace(text, at) || at == text.size() || text[at] != '#')
+        return std::string();
+    ++at;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (text.compare(at, 7, "include") != 0)
+        return std::string();
+    at += 7;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at == text.size() || text[at] != '"')
+        return std::string();
+    const std::size_t close = text.find_first_of("\"\n\\", at + 1);
+    if (close == std::string::npos || text[close] != '"' || close == at + 1)
+        return std::string();
+    if (!restOfLineIsSpace(text, close + 1))
+        return std::string();
+    return text.substr(at + 1, close - at - 1);
+}
+
+std::vector<std::string> ruleDependencies(const std::string& rule) {
+    std::vector<std::string> files;
+    std::string word;
+    bool target = true;
+    auto endWord = [&] {
+        if (word.empty())
+            return;
+        if (target && word.back() == ':') {
+            target = false;
+        } else if (!target) {
+            files.push_back(word);
+        }
+        word.clear();
+    };
+    for (std::size_t i = 0; i < rule.size(); ++i) {
+        const char c = rule[i];
+        if (c == '\\' && i + 1 < rule.size() && (rule[i + 1] == ' ' || rule[i + 1] == '#')) {
+            word += rule[++i];
+        } else if (c == '\\' && i + 1 < rule.size() && (rule[i + 1] == '\n' || rule[i + 1] == '\r')) {
+            endWord();
+        } else if (c == '$' && i + 1 < rule.size() && rule[i + 1] == '$') {
+            word += rule[++i];
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            endWord();
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    return files;
+}
+
+std::string precompiledFolder() {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return std::string();
+    return folderOf(std::string(self, static_cast<std::size_t>(n))) + "/pch";
+}
+
+PrecompiledHeader::PrecompiledHeader(const std::string& folder, const std::vector<std::string>& options,
+                                     const std::vector<std::string>& includes_)
+    : includes(includes_) {
+    if (!folder.empty() && fits(folder, options))
+        copy = folder + "/quv.hpp";
+}
+
+bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::string>& options) {
+    std::string written, rule;
+    if (!readAll(folder + "/quv.hpp.options", written) || lines(written) != options)
+        return false;
+    if (!readAll(folder + "/quv.hpp", header) || !readAll(folder + "/quv.hpp.d", rule))
+        return false;
+    struct timespec made, read;
+    if (!modifiedAt(folder + "/quv.hpp.gch", made))
+        return false;
+    const std::vector<std::string> headers = ruleDependencies(rule);
+    if (headers.empty())
+        return false;
+    for (const std::string& h : headers)
+        if (!modifiedAt(h, read) || later(read, made))
+            return false;
+    // The first is the copy itself, the rest the system's headers.
+    const std::set<std::string> names = pathComponents(std::vector<std::string>(headers.begin() + 1, headers.end()));
+    for (const std::string& include : includes)
+        if (shadows(include, names))
+            return false;
+    return true;
+}
+
+std::string PrecompiledHeader::forcedInclude(const std::string& source) const {
+    if (copy.empty())
+        return std::string();
+    std::string file = source, bytes;
+    if (!readStart(file, kMostBytes, bytes))
+        return std::string();
+    // A generated source reaches the header in two steps (its inner-type
+    // header, then its prototype header); a few more are allowed.
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::string name = firstQuotedInclude(bytes);
+        if (name.empty())
+            return std::string();
+        file = findQuoted(name, file, includes);
+        if (file.empty() || !readStart(file, kMostBytes, bytes))
+            return std::string();
+        if (bytes == header)
+            return copy;
+    }
+    return std::string();
+}
+
+}  // namespace toolchain

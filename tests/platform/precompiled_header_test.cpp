@@ -1,0 +1,142 @@
+// cl.exe and the run-time header precompiled beside it: how a source's first
+// include and the precompiled header's list of headers are read, and, with
+// cl.exe in a folder of its own beside a precompiled header that defines a
+// mark the plain header lacks, which compiles take it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/toolchain/precompiled_header.hpp"
+#include "tool_run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PrecompiledHeader, TheFirstIncludeIsFoundBehindBlanksAndCommentsOnly) {
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"#include \"a.hpp\"\n", "a.hpp"},
+        {"/*---- banner ----*/\n/*-- file :/x/a.cpp --*/\n\n#include \"/x/aInner.hpp\"\n\nint x;", "/x/aInner.hpp"},
+        {"  // a note\n\t/* two\nlines */ #  include\t\"b.hpp\"  // why\r\n", "b.hpp"},
+        {"#include \"c.hpp\" /* note */\n", "c.hpp"},
+        {"#include <iostream>\n", ""},
+        {"int x;\n#include \"a.hpp\"\n", ""},
+        {"#define X\n#include \"a.hpp\"\n", ""},
+        {"#pragma once\n#include \"a.hpp\"\n", ""},
+        {"/* never closed\n#include \"a.hpp\"\n", ""},
+        {"// joined \\\n#include \"a.hpp\"\n", ""},
+        {"#include \"a.hpp\" int x;\n", ""},
+        {"#include \"\"\n", ""},
+        {"#include \"a\\b.hpp\"\n", ""},
+        {"#include \"a.hpp\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toolchain::firstQuotedInclude(c.text), c.name) << c.text;
+}
+
+TEST(PrecompiledHeader, TheHeadersOfItsMakeRuleAreRead) {
+    EXPECT_EQ(toolchain::ruleDependencies("/p/quv.hpp.gch: /p/quv.hpp \\\n /usr/a.h /usr/my\\ dir/b.h \\\n c$$.h\n"),
+              (std::vector<std::string>{"/p/quv.hpp", "/usr/a.h", "/usr/my dir/b.h", "c$.h"}));
+    EXPECT_TRUE(toolchain::ruleDependencies("").empty());
+}
+
+// The tool chain's own precompiled header is made with cl.exe's options and
+// the macros of the driver's makefiles, so their compiles can take it.
+TEST(PrecompiledHeader, TheToolChainsHeaderIsMadeWithTheMakefilesOptions) {
+    const std::string pch = fs::path(CL_PATH).parent_path().string() + "/pch";
+    EXPECT_EQ(readFile(pch + "/quv.hpp.options"), "-std=gnu++17\n-pthread\n-DWIN32\n-DNDEBUG\n-D_CONSOLE\n-D_MBCS\n");
+    EXPECT_EQ(readFile(pch + "/quv.hpp"), readFile(QUV_RUNTIME_DIR "/quv.hpp"));
+    EXPECT_TRUE(fs::exists(pch + "/quv.hpp.gch"));
+}
+
+class PrecompiledCompile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(tool("pch"));
+        fs::copy_file(CL_PATH, tool("cl.exe"));
+        // The real header's bytes beside a .gch made from them and a mark.
+        const std::string header = readFile(QUV_RUNTIME_DIR "/quv.hpp");
+        write(tool("pch/quv.hpp"), header);
+        write(dir / "marked.hpp", "#define QUV_FROM_PRECOMPILED 1\n" + header);
+        write(tool("pch/quv.hpp.options"), "-std=gnu++17\n-pthread\n-DWIN32\n-DNDEBUG\n-D_CONSOLE\n-D_MBCS\n");
+        const RunResult made = runCommand("'" QUV_GXX "' -std=gnu++17 -pthread -DWIN32 -DNDEBUG -D_CONSOLE -D_MBCS "
+                                          "-x c++-header '" + dir / "marked.hpp" + "' -o '" + tool("pch/quv.hpp.gch") +
+                                          "' -MD -MF '" + tool("pch/quv.hpp.d") + "' 2>&1");
+        ASSERT_EQ(made.status, 0) << made.out;
+        fs::create_directories(dir / "runtime");
+        write(dir / "runtime/quv.hpp", header);
+        fs::create_directories(dir / "project");
+    }
+
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // A source as the translation writes it: its inner-type header, which
+    // includes its prototype header, which includes quv.hpp; then `check`.
+    void writeSource(const std::string& name, const std::string& check, const std::string& before = "") {
+        const std::string base = dir / ("project/" + name);
+        write(base + ".cpp", "/*-- Program p --*/\n/*-- source file :" + base + ".cpp --*/\n\n" + before +
+                                 "#include \"" + base + "Inner.hpp\"\n\n" + check);
+        write(base + "Inner.hpp", "/*-- inner --*/\n#include \"" + base + "Proto.hpp\"\n\nvoid f();\n");
+        write(base + "Proto.hpp", "/*-- prototypes --*/\n#include \"quv.hpp\"\n\nvoid g();\n");
+    }
+
+    // cl.exe's exit status for the source with the makefile's options and `more`.
+    int compile(const std::string& name, const std::string& more = "", const std::string& include = "") {
+        const RunResult r = runCommand("cd '" + dir / "project" + "' && '" + tool("cl.exe") + "' -I" +
+                                       (include.empty() ? dir / "runtime" : include) +
+                                       " /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" /D \"_MBCS\" " +
+                                       more + " /c " + name + ".cpp 2>&1");
+        output = r.out;
+        return r.status;
+    }
+
+    // cl.exe and its precompiled header in a folder of their own.
+    std::string tool(const std::string& name) const { return dir / ("tools/" + name); }
+
+    TempFolder dir{"quvpch"};
+    std::string output;
+};
+
+const char kTaken[] = "#ifndef QUV_FROM_PRECOMPILED\n#error the plain header\n#endif\n";
+const char kPlain[] = "#ifdef QUV_FROM_PRECOMPILED\n#error the precompiled header\n#endif\n";
+
+TEST_F(PrecompiledCompile, ASourceThatLeadsToTheHeaderTakesItWhereItFits) {
+    writeSource("taken", kTaken);
+    EXPECT_EQ(compile("taken"), 0) << output;
+    EXPECT_TRUE(fs::exists(dir / "project/taken.obj"));
+
+    // Other macros, something before the include, another header where the
+    // source would find it: the plain header.
+    writeSource("macros", kPlain);
+    EXPECT_EQ(compile("macros", "/D \"OTHER\""), 0) << output;
+    writeSource("before", kPlain, "int before;\n");
+    EXPECT_EQ(compile("before"), 0) << output;
+    writeSource("own", kPlain);
+    write(dir / "project/quv.hpp", readFile(QUV_RUNTIME_DIR "/quv.hpp") + "// a copy of the project's\n");
+    EXPECT_EQ(compile("own"), 0) << output;
+}
+
+TEST_F(PrecompiledCompile, AnIncludeFolderThatHidesASystemHeaderGetsThePlainHeader) {
+    fs::create_directories(dir / "hiding");
+    write(dir / "hiding/quv.hpp", readFile(QUV_RUNTIME_DIR "/quv.hpp"));
+    write(dir / "hiding/string", "#define QUV_OWN_STRING 1\n#include_next <string>\n");
+    writeSource("hidden", std::string(kPlain) + "#ifndef QUV_OWN_STRING\n#error the system's string\n#endif\n");
+    EXPECT_EQ(compile("hidden", "", dir / "hiding"), 0) << output;
+}
+
+TEST_F(PrecompiledCompile, AHeaderNewerThanThePrecompiledOneGetsThePlainHeader) {
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (tool("pch/quv.hpp.gch")).c_str(), old, 0), 0);
+    writeSource("stale", kPlain);
+    EXPECT_EQ(compile("stale"), 0) << output;
+}
+
+}  // namespace
