@@ -105,6 +105,12 @@ private:
 class OperatorExpression : public Expression {
 public:
     OperatorExpression(const std::string& typesetText, const std::string& cppText, Type* type);
+
+    // A String that joins texts onto a variable's whole value (v + a + b):
+    // the variable (as Expression::wholeOf) and the C++ text of each thing
+    // joined, as it turns into text. Null when the value is anything else.
+    const void* joinedOnto = nullptr;
+    std::vector<std::string> joined;
 };
 
 // A chain of binary operators being built (codegen::startChain): the texts so
@@ -115,6 +121,10 @@ struct OperatorChain {
     std::string code;
     std::string openings;
     Type* type = nullptr;
+    // While every step so far joined a text onto the first operand's
+    // variable: that variable and the texts (OperatorExpression::joined).
+    const void* joinedOnto = nullptr;
+    std::vector<std::string> joined;
 };
 
 // A fragment with the two further texts the statement emitters read: the label
@@ -169,6 +179,24 @@ public:
 // evaluated.
 class AssignmentEquation : public LabelledFragment {
 public:
+    // What the action that holds the equation reads of it to join in place
+    // (createActionItem): the variable it writes whole, if any; whether it
+    // writes at all, and whether its kind may write what no target names (a
+    // new declaration, a sequence); whether its value calls a procedure (the
+    // walker tells); and, for v = v + a + ..., the join: the temporary, the
+    // evaluation that puts the joined texts in it, and the commit that
+    // appends it to the variable.
+    const void* writesWhole = nullptr;
+    int writtenKind = -1;  // the definition kind of writesWhole
+    bool writes = false;
+    bool mayWriteAnything = false;
+    bool callsProcedure = false;
+    struct Join {
+        std::string evaluation;
+        std::string commit;
+    };
+    std::optional<Join> join;
+
     // Takes a new declaration's C++ text out of the equation, for the caller
     // to place where the rest of the body sees it.
     std::string takeDeclaration() {

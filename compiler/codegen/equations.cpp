@@ -24,6 +24,39 @@ std::string copy(const std::string& to, const std::string& from, bool array) {
     return to + " = " + from + base::semicolon() + base::newline();
 }
 
+// A String, record or union owns what it holds: the commit hands the
+// temporary's value over to the variable, as nothing reads the temporary again.
+bool ownsItsValue(const Type* t) {
+    while (auto named = dynamic_cast<const NamedType*>(t))
+        t = named->target;
+    if (!t)
+        return false;
+    const int number = t->getNumber();
+    return number == Type::STRING || number == Type::RECORD || number == Type::UNION;
+}
+
+std::string commitOf(const std::string& to, const std::string& temp, const Type* t, bool array) {
+    if (array || !ownsItsValue(t))
+        return copy(to, temp, array);
+    return to + " = std::move(" + temp + ")" + base::semicolon() + base::newline();
+}
+
+bool isString(JobState& job, const Type* t) {
+    return t && t->getNumber() != Type::UNKNOWN && Type::equal(t, job.types().stringType());
+}
+
+// v = v + a + b ...: the temporary gets the joined texts alone, and the
+// commit appends it to v (used where the action lets it: createActionItem).
+AssignmentEquation::Join joinOf(const Expression* v, const OperatorExpression* e, const std::string& t) {
+    const std::string NL = base::newline();
+    AssignmentEquation::Join join;
+    join.evaluation = CodeNames::declaration(t, v->getType()) + base::semicolon() + NL;
+    for (size_t i = 0; i < e->joined.size(); ++i)
+        join.evaluation += t + (i == 0 ? " = " : " += ") + e->joined[i] + base::semicolon() + NL;
+    join.commit = v->getCode() + " += " + t + base::semicolon() + NL;
+    return join;
+}
+
 std::string nameOf(const VarNode* n) {
     return n ? n->getName() : std::string();
 }
@@ -53,7 +86,12 @@ std::unique_ptr<AssignmentEquation> codegen::createAssignEquation(JobState& job,
     q->typeset = "$O" + v->getTypeset() + " = " + e->getTypeset();
     q->code = CodeNames::declaration(t, v->getType()) + base::semicolon() + base::newline() +
               copy(t, e->getCode(), array);
-    q->label = copy(v->getCode(), t, array);
+    q->label = commitOf(v->getCode(), t, v->getType(), array);
+    q->writes = true;
+    q->writesWhole = v->wholeOf;
+    q->writtenKind = v->getAttribute();
+    if (v->wholeOf && e->joinedOnto == v->wholeOf && !array && isString(job, v->getType()))
+        q->join = joinOf(v, e, t);
     return q;
 }
 
@@ -65,6 +103,7 @@ std::unique_ptr<AssignmentEquation> codegen::createNewDecEquation(JobState&, Var
     if (n->getExpression()->getType() != T)
         n->setType(T);
     q->typeset = "$O NewDec (" + n->getName() + " : " + T->getTypeset() + ")";
+    q->mayWriteAnything = true;
     q->code = CodeNames::declaration(CodeNames::varName(n->getName()), T) + base::semicolon() + base::newline();
     return q;
 }
@@ -82,7 +121,10 @@ std::unique_ptr<AssignmentEquation> codegen::createReceiveEquation(JobState& job
     // The temporary starts with the current value, so a receive that delivers nothing changes nothing.
     q->code = CodeNames::declaration(t, target) + base::semicolon() + base::newline() + copy(t, v->getCode(), array) +
               CodeNames::channelRecv(job, channel->getCode(), t) + base::semicolon() + base::newline();
-    q->label = copy(v->getCode(), t, array);
+    q->label = commitOf(v->getCode(), t, target, array);
+    q->writes = true;
+    q->writesWhole = v->wholeOf;
+    q->writtenKind = v->getAttribute();
     return q;
 }
 
@@ -123,10 +165,12 @@ std::unique_ptr<AssignmentEquation> codegen::createSeqEquation(JobState&,
     if (equations.size() < 2)
         throwInternalFailure("illegal seq assignment equation num", "AssignmentEquation::AssignmentEquation");
     q->typeset = ">>" + base::openBracket();
+    q->mayWriteAnything = true;
     for (size_t i = 0; i < equations.size(); ++i) {
         q->typeset += (i == 0 ? "" : ";" + base::newline()) + equations[i]->getTypeset();
         q->code += equations[i]->getCode();
         q->label += equations[i]->getLabel();
+        q->callsProcedure = q->callsProcedure || equations[i]->callsProcedure;
     }
     q->typeset += base::closeBracket();
     return q;

@@ -282,7 +282,9 @@ std::unique_ptr<OperatorExpression> codegen::createCanRecv(JobState& job, const 
 }
 
 std::unique_ptr<OperatorExpression> codegen::fromVariable(JobState& job, const Expression* record) {
-    return std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
+    auto e = std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
+    e->wholeOf = record ? record->wholeOf : nullptr;
+    return e;
 }
 
 std::unique_ptr<OperatorExpression> codegen::fromConstant(JobState& job, const Expression* record) {
@@ -365,6 +367,27 @@ std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryO
                                                 text.type);
 }
 
+namespace {
+bool isString(JobState& job, const Type* t) {
+    return t && t->getNumber() != Type::UNKNOWN && Type::equal(t, job.types().stringType());
+}
+
+// Whether the chain still joins texts onto its first operand's variable after
+// the step op r, noting the text r joins; the texts are those addition writes.
+void noteJoin(JobState& job, OperatorChain& chain, codegen::BinaryOperator op, const OperatorExpression* r) {
+    if (!chain.joinedOnto)
+        return;
+    const Type* right = r ? r->getType() : nullptr;
+    if (op != codegen::BinaryOperator::Add || !isString(job, chain.type) || !right ||
+        right->getNumber() == Type::UNKNOWN) {
+        chain.joinedOnto = nullptr;
+        chain.joined.clear();
+        return;
+    }
+    chain.joined.push_back(isString(job, right) ? codeOf(r) : "quv_runtime::text(" + codeOf(r) + ")");
+}
+}  // namespace
+
 void codegen::startChain(JobState& job, OperatorChain& chain, std::unique_ptr<OperatorExpression> first) {
     chain = OperatorChain();
     chain.type = job.types().unknownType();
@@ -373,9 +396,12 @@ void codegen::startChain(JobState& job, OperatorChain& chain, std::unique_ptr<Op
     chain.typeset = std::move(first->typeset);
     chain.code = std::move(first->code);
     chain.type = first->type;
+    if (isString(job, chain.type))
+        chain.joinedOnto = first->wholeOf;
 }
 
 void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op, const OperatorExpression* r) {
+    noteJoin(job, chain, op, r);
     const BinaryText text = binaryText(job, op, chain.type, r);
     chain.typeset += text.typesetOp;
     chain.typeset += typesetOf(r);
@@ -384,6 +410,10 @@ void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op
     chain.code += codeOf(r);
     chain.code += text.closing;
     chain.type = text.type;
+    if (!isString(job, chain.type)) {
+        chain.joinedOnto = nullptr;
+        chain.joined.clear();
+    }
 }
 
 std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChain& chain) {
@@ -393,6 +423,10 @@ std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChai
     e->code.reserve(chain.openings.size() + chain.code.size());
     e->code.assign(chain.openings.rbegin(), chain.openings.rend());
     e->code += chain.code;
+    if (chain.joinedOnto && !chain.joined.empty()) {
+        e->joinedOnto = chain.joinedOnto;
+        e->joined = std::move(chain.joined);
+    }
     chain = OperatorChain();
     return e;
 }

@@ -8,6 +8,7 @@
 
 #include "compiler/core/base.hpp"
 #include "compiler/core/diagnostics.hpp"
+#include "compiler/core/symbols.hpp"
 #include "compiler/codegen/codegen.hpp"
 #include "compiler/codegen/emit_support.hpp"
 
@@ -43,6 +44,32 @@ std::string innerTypesOf(const std::vector<T*>& items) {
     for (const T* item : items)
         text += item->getInnerTypes();
     return text;
+}
+
+// v = v + a + ... appends to v at its commit instead of making the whole
+// String anew, where no other equation of the action can write v: each other
+// one writes another variable whole (not through a reference parameter) or
+// nothing, none declares or is a sequence, and none calls a procedure, which
+// might change v while the action's values are computed. The commit of v
+// then still finds v as the action began, as every value read it.
+void joinInPlace(const std::vector<AssignmentEquation*>& equations) {
+    for (const AssignmentEquation* q : equations)
+        if (q->callsProcedure || q->mayWriteAnything)
+            return;
+    for (AssignmentEquation* q : equations) {
+        if (!q->join || (q->writtenKind != DEF_SHARED && q->writtenKind != DEF_LOCAL &&
+                         q->writtenKind != DEF_VALUE_PARAM))
+            continue;
+        bool alone = true;
+        for (const AssignmentEquation* other : equations)
+            if (other != q && other->writes &&
+                (!other->writesWhole || other->writesWhole == q->writesWhole || other->writtenKind == DEF_REF_PARAM))
+                alone = false;
+        if (!alone)
+            continue;
+        q->code = q->join->evaluation;
+        q->label = q->join->commit;
+    }
 }
 
 std::string commits(const std::vector<AssignmentEquation*>& equations) {
@@ -199,6 +226,7 @@ std::unique_ptr<Statement> codegen::createWaitStat(JobState&, std::string L,
                  joinedTypesets(equations, " ^ ") + ") $U (" +
                  (exitCondition ? exitCondition->getTypeset() : "true") + " ^ $OLB = EXIT" + base::closeBracket();
     // The exit condition says when the wait ends: the equations repeat while it does not hold.
+    joinInPlace(equations);
     std::string wait = "do" + base::openBrace() + codes(equations) + commits(equations) + base::closeBrace() +
                        "while (!(" + (exitCondition ? exitCondition->getCode() : "true") + "))" + base::semicolon() +
                        base::newline();
@@ -224,6 +252,7 @@ std::unique_ptr<Statement> codegen::createActionItem(JobState&, const std::vecto
                                                      std::string forward) {
     auto s = std::make_unique<Statement>();
     s->label = forward;
+    joinInPlace(equations);
     for (const AssignmentEquation* q : equations) {
         s->typeset += " ^ " + q->getTypeset();
         s->code += q->getCode();

@@ -50,6 +50,10 @@ public:
 
     int attribute;
     Type* type;
+    // The variable whose whole value this is: set in the access record a
+    // variable's node keeps, and in an operand made from it; null for a
+    // field, an element, a dereference or any computed value.
+    const void* wholeOf = nullptr;
 };
 
 namespace CodeNames {

@@ -197,4 +197,5 @@ VarNode::~VarNode() = default;
 void VarNode::setType(Type* t) {
     records.push_back(std::make_unique<Expression>(name, t, deftype));
     record = records.back().get();
+    record->wholeOf = this;
 }

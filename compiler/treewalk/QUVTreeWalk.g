@@ -107,6 +107,8 @@ private:
 	ProNode* enterProcedure(Node* node, int kind);
 	void leaveProcedure(ProNode* node, int kind);
 	void noteNewDecs(ProNode* node, ANTLR_USE_NAMESPACE(antlr)RefAST declaration);
+	// Tells the equation whether its tree calls a procedure.
+	void noteCalls(AssignmentEquation* q, ANTLR_USE_NAMESPACE(antlr)RefAST equation);
 	void emitFrame(CodeFragment* f, ProNode* node, const std::string& name, bool isMain, int kind,
 		SectionFragment* locals, SectionFragment* procs, AlgorithmicPart* body);
 	void emitHead(CodeFragment* f, ProNode* node, const std::string& name, SectionFragment* params, int kind);
@@ -870,14 +872,14 @@ assignmentEquation returns [std::unique_ptr<AssignmentEquation> q]
 	std::string name, process;
 	std::vector<std::unique_ptr<AssignmentEquation>> parts;
 }
-	:	#(ASSIGN target = variable value = expression)
-		{ q = assignEquation(target, value.get()); }
+	:	#(as:ASSIGN target = variable value = expression)
+		{ q = assignEquation(target, value.get()); noteCalls(q.get(), as); }
 	|	#(NEWDEC node = defName[name, DEF_LOCAL] t = type)
 		{ q = newDeclaration(node, t); }
-	|	#(QUESTION node = refName[name, REF_INPUT_CHANNEL] target = variable)
-		{ q = receiveEquation(node, target); }
-	|	#(EXCLAMATION node = refName[name, REF_OUTPUT_CHANNEL] value = expression)
-		{ q = sendEquation(node, value.get()); }
+	|	#(re:QUESTION node = refName[name, REF_INPUT_CHANNEL] target = variable)
+		{ q = receiveEquation(node, target); noteCalls(q.get(), re); }
+	|	#(se:EXCLAMATION node = refName[name, REF_OUTPUT_CHANNEL] value = expression)
+		{ q = sendEquation(node, value.get()); noteCalls(q.get(), se); }
 	|	#(EQUAL node = refName[name, REF_CONTROL] processNode = refName[process, REF_PROCESS])
 		{ q = startEquation(node, process); bindControl(node, processNode, process); }
 	|	#(DELETE node = refName[name, REF_CONTROL])

@@ -116,6 +116,27 @@ void QUVTreeWalk::noteNewDecs(ProNode* node, antlr::RefAST declaration)
     }
 }
 
+// A value call (x : p(...)) anywhere in the equation, the target's indexes among it.
+void QUVTreeWalk::noteCalls(AssignmentEquation* q, antlr::RefAST equation)
+{
+    const QUV_AST* root = asQuvAst(equation.get());
+    if (!q || !root)
+        return;
+    std::vector<const QUV_AST*> pending{root->firstChildNode()};
+    while (!pending.empty()) {
+        const QUV_AST* at = pending.back();
+        pending.pop_back();
+        for (; at; at = at->nextSiblingNode()) {
+            if (at->nodeType() == ProCall) {
+                q->callsProcedure = true;
+                return;
+            }
+            if (const QUV_AST* child = at->firstChildNode())
+                pending.push_back(child);
+        }
+    }
+}
+
 void QUVTreeWalk::leaveProcedure(ProNode* node, int kind)
 {
     if (node)

@@ -54,7 +54,7 @@ TEST_F(Equations, EachFormEvaluatesThenCommits) {
         {"receive", [&] { return codegen::createReceiveEquation(job, in, &x); }, "$Oc?x",
          "int _next_temp_1;\n_next_temp_1 = _x;\n_c->syn_recv(&_next_temp_1);\n", "_x = _next_temp_1;\n", ""},
         {"receive into another type", [&] { return codegen::createReceiveEquation(job, in, &s); }, "$Oc?s",
-         "std::string _next_temp_1;\n_next_temp_1 = _s;\n_c->syn_recv(&_next_temp_1);\n", "_s = _next_temp_1;\n",
+         "std::string _next_temp_1;\n_next_temp_1 = _s;\n_c->syn_recv(&_next_temp_1);\n", "_s = std::move(_next_temp_1);\n",
          "illegal op: ? with left"},
         {"receive on an output channel", [&] { return codegen::createReceiveEquation(job, out, &x); }, "$Oo?x",
          "int _next_temp_1;\n_next_temp_1 = _x;\n_o->syn_recv(&_next_temp_1);\n", "_x = _next_temp_1;\n",

@@ -57,6 +57,10 @@ TEST(StatementsTest, TranslatedProgramsRun)
         {"files", "word 12 30 7 49\n"},
         // total = 1 + 3*4, then the value call adds 12 again before n takes total + 1.
         {"shapes", "25 0149 18 7 26\n"},
+        // Strings joined onto themselves: in place where nothing else of the
+        // action can write them, anew beside a reference, a pointer, a second
+        // write, a sequence and a value call (JoinsAppendOnlyWhereNothingElseCanWrite).
+        {"joins", "a12.51012t75! ap ux 3 p2 a12.51a12.510a12.5101\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -77,6 +81,32 @@ TEST(StatementsTest, TranslatedProgramsRun)
 // Four processes write 3,000 numbered lines each side by side, every line in
 // several pieces: each line arrives whole, each process's lines in order, and
 // the main body's last text, without a line end, is not lost at the end.
+// v = v + ... appends in place only where no other equation of the action can
+// write v: in tail (alone), in a2 (beside t = s, which reads the old s) and in
+// the loop a3 (s and l, each beside the other). Beside a write through the
+// reference r, a second write of u, a value call, a write through a pointer
+// and within a sequence the String is joined anew. A String's commit hands
+// the temporary's value over; an Integer's copies it.
+TEST(StatementsTest, JoinsAppendOnlyWhereNothingElseCanWrite)
+{
+    const Translation t = translate("joins", readFile(kRunData + "joins.e"));
+    std::vector<std::string> appended, moved, copied;
+    std::istringstream lines(t.cpp);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string target = line.substr(0, line.find(' '));
+        if (line.find(" += _next_temp_") != std::string::npos)
+            appended.push_back(target);
+        else if (line.find(" = std::move(_next_temp_") != std::string::npos)
+            moved.push_back(target);
+        else if (line.rfind("_i = _next_temp_", 0) == 0)
+            copied.push_back(target);
+    }
+    EXPECT_EQ(appended, (std::vector<std::string>{"_s", "_s", "_s", "_l"}));
+    EXPECT_EQ(moved, (std::vector<std::string>{"_r", "_r", "_s", "_s", "_t", "_l", "_t", "_u", "_u", "_u", "_w", "_v",
+                                               "_v", "(*_p)", "_v", "_t"}));
+    EXPECT_EQ(copied, (std::vector<std::string>{"_i", "_i"}));
+}
+
 TEST(StatementsTest, ProcessesSideBySideWriteWholeLines)
 {
     Translation t = translate("lines", readFile(kRunData + "lines.e"));
