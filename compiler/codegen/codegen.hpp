@@ -86,6 +86,8 @@ class TopFragment : public CodeFragment {
 public:
     // The walk's last step: keeps the program's result and sets the kind.
     void setProgram(const std::string& name, int kind, const CodeFragment& main);
+    // The same, the main fragment's texts moved out of it rather than copied.
+    void setProgram(const std::string& name, int kind, CodeFragment&& main);
     bool hasProgram() const { return program.has_value(); }
 
     // Makes the file texts from the program result and writes the five files;

@@ -1,6 +1,8 @@
 // Small helpers shared by the emitter files of the code generator.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "compiler/core/code_fragment.hpp"
 #include "compiler/core/job_state.hpp"
@@ -23,6 +25,19 @@ inline const std::string& innerOf(const CodeFragment* f) {
 }
 inline const std::string& protoOf(const CodeFragment* f) {
     return f ? f->prototypes : noText();
+}
+
+// The texts one after another, made in one allocation: the program's
+// texts run to megabytes, and a chain of + would copy them again at each step.
+inline std::string joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts)
+        text.append(part.data(), part.size());
+    return text;
 }
 
 // An emitter handed no type (after a recognition error in the type) writes the unknown type.

@@ -17,28 +17,30 @@ void codegen::createMain(JobState& job, CodeFragment& f, const CodeFragment* T, 
                          const CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A,
                          const CodeFragment* M) {
     const std::string CB = base::closeBracket();
-    f.typeset = base::openBracket() + CodeNames::channelStyle(job) + T->typeset + CB + G->typeset + CB + V->typeset + CB +
-                P->typeset + CB + S->typeset + CB + K->typeset + CB + A->typeset + CB + base::openBracket() + CB +
-                M->typeset + CB + CB + CB + CB + CB;
-    f.code = T->code + G->code + V->code + P->code + S->code + K->code + A->code + M->beforeEntry + entryHead + M->code;
+    const std::string OB = base::openBracket();
+    f.typeset = emit::joined({OB, CodeNames::channelStyle(job), T->typeset, CB, G->typeset, CB, V->typeset, CB,
+                              P->typeset, CB, S->typeset, CB, K->typeset, CB, A->typeset, CB, OB, CB, M->typeset, CB,
+                              CB, CB, CB, CB});
+    f.code = emit::joined({T->code, G->code, V->code, P->code, S->code, K->code, A->code, M->beforeEntry, entryHead,
+                           M->code});
     // Records and unions not defined by the type part are defined after it, before anything that uses them.
-    f.prototypes = T->prototypes + emit::recordDefinitions(job) + G->prototypes + V->prototypes + P->prototypes +
-                   S->prototypes + K->prototypes + A->prototypes + M->prototypes;
+    f.prototypes = emit::joined({T->prototypes, emit::recordDefinitions(job), G->prototypes, V->prototypes,
+                                 P->prototypes, S->prototypes, K->prototypes, A->prototypes, M->prototypes});
     // Processes of other files of the project that this file starts.
-    f.innerTypes = T->innerTypes + G->innerTypes + V->innerTypes + P->innerTypes + S->innerTypes + K->innerTypes +
-                   A->innerTypes + M->innerTypes + CodeNames::threadDeclarations(job, "", 1);
+    f.innerTypes = emit::joined({T->innerTypes, G->innerTypes, V->innerTypes, P->innerTypes, S->innerTypes,
+                                 K->innerTypes, A->innerTypes, M->innerTypes, CodeNames::threadDeclarations(job, "", 1)});
 }
 
 void codegen::createDMain(JobState& job, CodeFragment& f, const CodeFragment* T, const CodeFragment* G, const CodeFragment* V,
                           const CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A) {
     const std::string CB = base::closeBracket();
-    f.typeset = base::openBracket() + CodeNames::channelStyle(job) + T->typeset + CB + G->typeset + CB + V->typeset + CB +
-                P->typeset + CB + S->typeset + CB + K->typeset + CB + A->typeset + CB + CB;
-    f.code = T->code + G->code + V->code + P->code + S->code + K->code + A->code;
-    f.prototypes = T->prototypes + emit::recordDefinitions(job) + G->prototypes + V->prototypes + P->prototypes +
-                   S->prototypes + K->prototypes + A->prototypes;
-    f.innerTypes = T->innerTypes + G->innerTypes + V->innerTypes + P->innerTypes + S->innerTypes + K->innerTypes +
-                   A->innerTypes + CodeNames::threadDeclarations(job, "", 1);
+    f.typeset = emit::joined({base::openBracket(), CodeNames::channelStyle(job), T->typeset, CB, G->typeset, CB,
+                              V->typeset, CB, P->typeset, CB, S->typeset, CB, K->typeset, CB, A->typeset, CB, CB});
+    f.code = emit::joined({T->code, G->code, V->code, P->code, S->code, K->code, A->code});
+    f.prototypes = emit::joined({T->prototypes, emit::recordDefinitions(job), G->prototypes, V->prototypes,
+                                 P->prototypes, S->prototypes, K->prototypes, A->prototypes});
+    f.innerTypes = emit::joined({T->innerTypes, G->innerTypes, V->innerTypes, P->innerTypes, S->innerTypes,
+                                 K->innerTypes, A->innerTypes, CodeNames::threadDeclarations(job, "", 1)});
 }
 
 void codegen::createMMain(JobState& job, CodeFragment& f, const CodeFragment* T, const CodeFragment* G, const CodeFragment* V,

@@ -6,6 +6,7 @@
 #include "compiler/core/diagnostics.hpp"
 #include "compiler/core/types.hpp"
 #include "compiler/codegen/codegen.hpp"
+#include "compiler/codegen/emit_support.hpp"
 #include "platform/safe_write.hpp"
 
 namespace {
@@ -52,7 +53,13 @@ OutputNames OutputNames::ofBase(const std::string& base) {
 
 void TopFragment::setProgram(const std::string& name, int kind, const CodeFragment& main) {
     programKind = kind;
-    program = ProgramResult{name, kind, main.getCode(), main.getPrototypes(), main.getInnerTypes(), main.getTypeset()};
+    program = ProgramResult{name, kind, main.code, main.prototypes, main.innerTypes, main.typeset};
+}
+
+void TopFragment::setProgram(const std::string& name, int kind, CodeFragment&& main) {
+    programKind = kind;
+    program = ProgramResult{name, kind, std::move(main.code), std::move(main.prototypes), std::move(main.innerTypes),
+                            std::move(main.typeset)};
 }
 
 void TopFragment::writeFiles(JobState& job, const OutputNames& files) {
@@ -64,14 +71,15 @@ void TopFragment::writeFiles(JobState& job, const OutputNames& files) {
     const std::string& innerName = files.inner;
     const std::string NL = base::newline();
     const std::string banner = programBanner(p.name);
-    code = banner + NL + fileBanner("source file :", cppName) + NL + NL + "#include \"" + innerName + "\"" + NL + NL +
-           p.code;
-    prototypes = banner + NL + fileBanner("prototype declaration file:", protoName) + NL +
-                 "#include \"quv.hpp\"" + NL + NL + p.prototypes;
-    innerTypes = banner + NL + fileBanner("inner type declaration file:", innerName) + NL + "#include \"" +
-                 protoName + "\"" + NL + NL + p.innerTypes;
-    typeset = CodeNames::programKind(p.kind) + " " + p.name + " == [] " + NL + "[" + NL + p.typeset + NL + "]" +
-              NL + ".";
+    // Each text in one piece: the program's own texts are copied once.
+    code = emit::joined({banner, NL, fileBanner("source file :", cppName), NL, NL, "#include \"", innerName, "\"", NL,
+                         NL, p.code});
+    prototypes = emit::joined({banner, NL, fileBanner("prototype declaration file:", protoName), NL,
+                               "#include \"quv.hpp\"", NL, NL, p.prototypes});
+    innerTypes = emit::joined({banner, NL, fileBanner("inner type declaration file:", innerName), NL, "#include \"",
+                               protoName, "\"", NL, NL, p.innerTypes});
+    typeset = emit::joined({CodeNames::programKind(p.kind), " ", p.name, " == [] ", NL, "[", NL, p.typeset, NL, "]",
+                            NL, "."});
 
     writeText(job, cppName, code);
     writeText(job, protoName, prototypes);

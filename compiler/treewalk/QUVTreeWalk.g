@@ -100,7 +100,7 @@ private:
 	void enterRule(const char* name);
 	void startProgram(JobState& compileJob);
 	void finishProgram(TopFragment* top, const std::string& name, int kind, Node* program,
-		const CodeFragment& mainFragment);
+		CodeFragment& mainFragment);
 	void setChannelStyle(bool synchronous);
 	Node* declareName(ANTLR_USE_NAMESPACE(antlr)RefAST id, const std::string& name, int defKind);
 	Node* resolveName(ANTLR_USE_NAMESPACE(antlr)RefAST id, const std::string& name, int refKind);

@@ -48,12 +48,12 @@ void QUVTreeWalk::startProgram(JobState& compileJob)
 }
 
 void QUVTreeWalk::finishProgram(TopFragment* top, const std::string& name, int kind, Node* program,
-                                const CodeFragment& mainFragment)
+                                CodeFragment& mainFragment)
 {
     checkControlStarts();
     // From here on the program's files are due: the driver writes them after
     // the walk even when closing the block below fails.
-    top->setProgram(name, kind, mainFragment);
+    top->setProgram(name, kind, std::move(mainFragment));
     // A program name that could not be read opened no block.
     if (program)
         symbols->exitBlock(DEF_PROGRAM);
