@@ -108,6 +108,21 @@ inline void quv_assign(To& to, const From& from) {
     }
 }
 
+// The same, for a value nothing reads again (an equation's temporary at its
+// commit): each element's value is handed over rather than copied.
+template <typename To, typename From>
+inline void quv_move(To& to, From& from) {
+    if constexpr (std::is_array<To>::value) {
+        for (std::size_t i = 0; i < std::extent<To>::value; ++i)
+            quv_move(to[i], from[i]);
+    } else if constexpr (std::is_array<From>::value && std::is_pointer<To>::value) {
+        for (std::size_t i = 0; i < std::extent<From>::value; ++i)
+            quv_move(to[i], from[i]);
+    } else {
+        to = std::move(from);
+    }
+}
+
 namespace quv_runtime {
 // The copy an array value parameter of a procedure gets: it lives until the
 // end of the call whose actual it is, and the procedure sees it as C++ sees

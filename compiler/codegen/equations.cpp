@@ -25,7 +25,8 @@ std::string copy(const std::string& to, const std::string& from, bool array) {
 }
 
 // A String, record or union owns what it holds: the commit hands the
-// temporary's value over to the variable, as nothing reads the temporary again.
+// temporary's value over to the variable, as nothing reads the temporary
+// again; an array's elements are handed over one by one.
 bool ownsItsValue(const Type* t) {
     while (auto named = dynamic_cast<const NamedType*>(t))
         t = named->target;
@@ -36,7 +37,9 @@ bool ownsItsValue(const Type* t) {
 }
 
 std::string commitOf(const std::string& to, const std::string& temp, const Type* t, bool array) {
-    if (array || !ownsItsValue(t))
+    if (array)
+        return "quv_move(" + to + ", " + temp + ")" + base::semicolon() + base::newline();
+    if (!ownsItsValue(t))
         return copy(to, temp, array);
     return to + " = std::move(" + temp + ")" + base::semicolon() + base::newline();
 }

@@ -50,7 +50,7 @@ TEST_F(Equations, EachFormEvaluatesThenCommits) {
          "int _next_temp_1;\n_next_temp_1 = _t;\n", "_x = _next_temp_1;\n", "illegal op: = with left"},
         // C++ cannot assign arrays: both copies go through the run-time header.
         {"whole array", [&] { return codegen::createAssignEquation(job, &a, &b); }, "$Oa = b",
-         "int (_next_temp_1[3]);\nquv_assign(_next_temp_1, _b);\n", "quv_assign(_a, _next_temp_1);\n", ""},
+         "int (_next_temp_1[3]);\nquv_assign(_next_temp_1, _b);\n", "quv_move(_a, _next_temp_1);\n", ""},
         {"receive", [&] { return codegen::createReceiveEquation(job, in, &x); }, "$Oc?x",
          "int _next_temp_1;\n_next_temp_1 = _x;\n_c->syn_recv(&_next_temp_1);\n", "_x = _next_temp_1;\n", ""},
         {"receive into another type", [&] { return codegen::createReceiveEquation(job, in, &s); }, "$Oc?s",
