@@ -9,10 +9,29 @@ public:
     // Generated text carries no indentation: the depth is always zero.
     static std::string tab() { return indent(0); }
     static std::string lineFeed() { return "\n"; }
-    static std::string newline() { return lineFeed() + tab(); }
-    static std::string semicolon() { return ";"; }
-    static std::string openBrace() { return newline() + "{" + newline(); }
-    static std::string closeBrace() { return newline() + "}" + newline(); }
-    static std::string openBracket() { return newline() + "[" + newline(); }
-    static std::string closeBracket() { return newline() + "]" + newline(); }
+    // The pieces every emitter writes again and again, each made once.
+    static const std::string& newline() {
+        static const std::string text = lineFeed() + tab();
+        return text;
+    }
+    static const std::string& semicolon() {
+        static const std::string text = ";";
+        return text;
+    }
+    static const std::string& openBrace() {
+        static const std::string text = newline() + "{" + newline();
+        return text;
+    }
+    static const std::string& closeBrace() {
+        static const std::string text = newline() + "}" + newline();
+        return text;
+    }
+    static const std::string& openBracket() {
+        static const std::string text = newline() + "[" + newline();
+        return text;
+    }
+    static const std::string& closeBracket() {
+        static const std::string text = newline() + "]" + newline();
+        return text;
+    }
 };

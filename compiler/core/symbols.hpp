@@ -32,7 +32,7 @@ public:
 
     virtual std::string getPackName() const { return std::string(); }
 
-    std::string getName() const { return name; }
+    const std::string& getName() const { return name; }
     int getDefType() const { return deftype; }
     int getLine() const { return line; }
     int getColumn() const { return column; }
@@ -121,7 +121,7 @@ public:
 
     void setResult(const std::string& first, const std::string& second);
     void getResult(std::string& first, std::string& second) const;
-    std::string getCppName() const { return cppName; }
+    const std::string& getCppName() const { return cppName; }
 
     // The records are not owned: they belong to the parameters' variable nodes.
     // A second parameter of one name is reported into job and not kept.

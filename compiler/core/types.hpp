@@ -60,9 +60,9 @@ public:
 
     int getNumber() const { return number; }
     int getOrder() const { return order; }
-    std::string getCppBase() const { return cppBase; }
-    std::string getDeclPrefix() const { return declPrefix; }
-    std::string getDeclSuffix() const { return declSuffix; }
+    const std::string& getCppBase() const { return cppBase; }
+    const std::string& getDeclPrefix() const { return declPrefix; }
+    const std::string& getDeclSuffix() const { return declSuffix; }
 
     static bool same(const Type* a, const Type* b);
     static bool equal(const Type* a, const Type* b);
@@ -145,7 +145,7 @@ public:
     Type* getFieldType(int i) const;
     int getFieldCount() const { return fields ? static_cast<int>(fields->size()) : 0; }
     // "struct" or "union" with the member list in braces; the C++ base text is the type's name.
-    std::string getStructText() const { return structText; }
+    const std::string& getStructText() const { return structText; }
     const std::unique_ptr<FieldList> fields;
 
 protected:
@@ -165,7 +165,7 @@ public:
 class NamedType : public Type {
 public:
     NamedType(DiagnosticSink& job, Type* target, const std::string& name);
-    std::string getName() const { return name; }
+    const std::string& getName() const { return name; }
     // The declaration's own type once its type expression is walked, for the
     // stand-in a name gets when it is declared: a record field that points to
     // the record being declared keeps the stand-in, and reaches the fields
