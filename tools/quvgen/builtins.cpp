@@ -1,5 +1,5 @@
-// The built-ins: output, Itoc and Strlen, files, standard input, and the
-// Float literals printed beside the values they give.
+// The built-ins: output, Itoc and Strlen, files, and the Float literals
+// printed beside the values they give. Standard input is read in input.cpp.
 #include "generator.hpp"
 
 namespace quvgen {
@@ -110,7 +110,8 @@ void Generator::fileStatement(const std::string& lb)
     line("LB = " + label() + " => " + keyword(rng_, "Fclose") + "(" + f + ");");
     line("LB = " + label() + " => " + keyword(rng_, "Fopen") + "(" + f + ", \"" + streamFile_ + "\");");
     // What is read back does not depend on what the file held before: the
-    // number written first is read first, then the blank after it.
+    // number written first is read first, then the blank after it; without
+    // that read, the number's first character.
     std::optional<Place> number2, character, end;
     if (!ints.empty()) {
         number2 = rng_.pick(ints);
@@ -134,11 +135,17 @@ void Generator::fileStatement(const std::string& lb)
         line2(m);
         if (number2)
             store(*number2->at(m), n);
-        if (character)
-            store(*character->at(m), stringValue(" "));
+        if (character && (number2 || n.known))
+            store(*character->at(m), stringValue(number2 ? " " : shown(n).substr(0, 1)));
+        else if (character)
+            store(*character->at(m), shaped(basicType(Kind::String), false));
         if (end)
             store(*end->at(m), boolValue(false));
     });
+    // The character read shows whether Getc took the blank.
+    if (character && print_ && rng_.chance(50))
+        writeln(label(), {constant(Kind::String, "\"[\"", stringValue("[")), read(*character),
+                          constant(Kind::String, "\"]\"", stringValue("]"))});
 }
 
 // A Float variable set from a literal and compared with it, the Float
@@ -209,31 +216,6 @@ void Generator::floatLiterals(const std::string& lb)
         add(least);
     }
     writeln(floats.empty() ? lb : label(), items);
-}
-
-// Standard input read with it at its end: Getchar finds nothing, and the
-// character put back is read again, by Read or Getchar, into TEXT or NUMBER.
-void Generator::inputAtEnd(const Var& text, const Var& number)
-{
-    const bool digit = rng_.chance(50);
-    const std::string word = digit ? std::to_string(1 + rng_.below(9)) + "z" : "xy";
-    const Place t = variable(text.name, text.type), n = variable(number.name, number.type);
-    line("LB = " + label() + " => $O " + text.name + " = \"" + word + "\" ^ $OLB = NEXT;");
-    line("LB = " + label() + " => " + keyword(rng_, "Getchar") + "(" + text.name + ");");
-    line("LB = " + label() + " => " + keyword(rng_, "Ungetchar") + "(" + text.name + ");");
-    if (digit)
-        line("LB = " + label() + " => " + keyword(rng_, "Read") + "(" + number.name + ");");
-    else
-        line("LB = " + label() + " => " + keyword(rng_, "Getchar") + "(" + text.name + ");");
-    act([t, n, word, digit](Machine& m) {
-        // The first Getchar meets the end; the character put back is read next.
-        store(*t.at(m), stringValue(word));
-        if (digit)
-            store(*n.at(m), intValue(word[0] - '0'));
-        else
-            store(*t.at(m), stringValue(word.substr(0, 1)));
-    });
-    writeln(label(), {read(t), constant(Kind::String, "\" \"", stringValue(" ")), read(n)});
 }
 
 }  // namespace quvgen

@@ -156,6 +156,12 @@ Expr Generator::expr(Kind k, int level)
     case Kind::String:
         if (r == 9)
             return ifThenElse();
+        if (r >= 7) {
+            // A String joined with the text of a number or a truth value.
+            static const std::vector<Kind> others = {Kind::Int, Kind::Float, Kind::Bool, Kind::Logic};
+            const Expr a = expr(k, level + 1);
+            return binary(a, "+", expr(rng_.pick(others), level + 1));
+        }
         return two("+");
     case Kind::Bool:
         return condition(level + 1);

@@ -35,6 +35,7 @@ public:
     // What the program prints without the pieces WITHOUT; throws Unpredictable.
     std::string output(const std::set<int>& without) const;
     std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
+    std::string input() const { return input_ ? inputData_ : ""; }
     std::vector<int> marks() const
     {
         std::vector<int> all;
@@ -157,6 +158,17 @@ private:
     void fileStatement(const std::string& lb);
     void floatLiterals(const std::string& lb);
     void writeln(const std::string& lb, const std::vector<Expr>& items, bool newline = true);
+
+    // input.cpp: what standard input holds and the statements that read it.
+    // The locals of the main body it is read into.
+    struct InputVars {
+        Var number, real, word, character, joined;
+    };
+    std::string inputData_;           // what standard input holds
+    std::vector<Kind> inputTokens_;   // the kinds of the values in it, in their order
+    void drawInput();
+    void readInput(const InputVars& in);
+    void inputLoop(const InputVars& in);
     void inputAtEnd(const Var& text, const Var& number);
 
     // procedures.cpp: the %Proc part and the calls of its procedures.
@@ -170,7 +182,7 @@ private:
     // processes.cpp: the %Pros parts.
     void declareProcesses();
     void processUnit(Process& pr, const std::string& head, std::string& text);
-    void nestingProcess(std::vector<std::string>& texts, const std::string& saved);
+    void nestingProcess(std::vector<std::string>& texts, const std::string& saved, int file);
 
     // packages.cpp: packages and the agent.
     void declarePackages();
@@ -182,10 +194,13 @@ private:
     int pairs_ = 0, workers_ = 0;
     bool mid_ = false;
     bool project_ = false;
-    int printer_ = -1;    // which process, in the order of declaration, prints
+    bool mprog_ = false;  // the main program is a %MProg
+    bool relay_ = false;  // the first chain has a relay between its ends
+    bool chainPrints_ = false;  // every process of the first chain prints
+    int printer_ = -1;    // else which process, in the order of declaration, prints
     int processCount_ = 0;
     bool printerNext() { return processCount_++ == printer_; }
-    bool input_ = false;
+    bool input_ = false;  // the main body reads standard input
 };
 
 }  // namespace quvgen

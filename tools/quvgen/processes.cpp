@@ -52,8 +52,26 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
     if (call)
         nested_ = call->declaration;
     const TypeRef outType = pr.outType;
+    // A consumer receives before it does anything else, a producer sends
+    // after everything else: what a process of a chain prints comes after
+    // all its producer printed and before all its consumer prints.
     body(*pr.unit, locals, [&] {
         writeInit("NEXT");
+        if (consumer && rng_.chance(30))
+            line("LB = " + label() + " => $O " + ready.name + " = inq? ^ $OLB = NEXT;");
+        if (consumer && rng_.chance(30))
+            line("LB = " + label() + " => !! [ inq? |> $OLB = EXIT, $T |> $OLB = EXIT ];");
+        const Place into = variable(got.name, got.type);
+        for (int i = 0; consumer && i < pr.count; ++i) {
+            line("LB = " + label() + " => $O inq ? " + got.name + " ^ $OLB = NEXT;");
+            act([into](Machine& m) {
+                m.step();
+                if (m.receiveFrom->empty())
+                    throw Unpredictable{"a value received that nobody sent"};
+                store(*into.at(m), m.receiveFrom->front());
+                m.receiveFrom->pop_front();
+            });
+        }
         if (call) {
             line("LB = " + label() + " => " + call->call + ";");
             act(call->run);
@@ -61,37 +79,25 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
         const int n = rng_.below(3);
         for (int i = 0; i < n; ++i)
             statement();
-        if (producer && rng_.chance(30))
-            line("LB = " + label() + " => $O " + ready.name + " = out! ^ $OLB = NEXT;");
-        if (consumer && rng_.chance(30))
-            line("LB = " + label() + " => $O " + ready.name + " = inq? ^ $OLB = NEXT;");
-        if (consumer && rng_.chance(30))
-            line("LB = " + label() + " => !! [ inq? |> $OLB = EXIT, $T |> $OLB = EXIT ];");
-        const Place into = variable(got.name, got.type);
-        for (int i = 0; i < pr.count; ++i) {
-            if (producer) {
-                const Expr value = sent.type->basic() ? expr(outType->kind, 1) : read(variable(sent.name, sent.type));
-                line("LB = " + label() + " => $O out ! " + value.text + " ^ $OLB = NEXT;");
-                const auto eval = value.eval;
-                act([eval, outType](Machine& m) {
-                    m.step();
-                    Value v = shaped(outType, false);
-                    store(v, eval(m));
-                    m.sendTo->push_back(v);
-                });
-            } else if (consumer) {
-                line("LB = " + label() + " => $O inq ? " + got.name + " ^ $OLB = NEXT;");
-                act([into](Machine& m) {
-                    m.step();
-                    if (m.receiveFrom->empty())
-                        throw Unpredictable{"a value received that nobody sent"};
-                    store(*into.at(m), m.receiveFrom->front());
-                    m.receiveFrom->pop_front();
-                });
-            }
-        }
         if (consumer && pr.count > 0 && got.type->basic() && got.type->kind != Kind::Logic && print_)
             writeln(label(), {constant(Kind::String, "\"got \"", stringValue("got ")), read(into)});
+        // A process that prints says so: its name shows where its output
+        // stands, and how many times it was started.
+        if (print_)
+            writeln(label(), {constant(Kind::String, "\"" + pr.name + "\"", stringValue(pr.name))});
+        if (producer && rng_.chance(30))
+            line("LB = " + label() + " => $O " + ready.name + " = out! ^ $OLB = NEXT;");
+        for (int i = 0; producer && i < pr.count; ++i) {
+            const Expr value = sent.type->basic() ? expr(outType->kind, 1) : read(variable(sent.name, sent.type));
+            line("LB = " + label() + " => $O out ! " + value.text + " ^ $OLB = NEXT;");
+            const auto eval = value.eval;
+            act([eval, outType](Machine& m) {
+                m.step();
+                Value v = shaped(outType, false);
+                store(v, eval(m));
+                m.sendTo->push_back(v);
+            });
+        }
         line("LB = " + label() + " => $OLB = " + keyword(rng_, "STOP"));
     }, extra);
     stream_.clear();
@@ -103,10 +109,12 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
 }
 
 // A process that starts two of another, the leaf, which it declares too:
-// parallel statements nest. Their texts go to TEXTS, each line after SAVED.
-void Generator::nestingProcess(std::vector<std::string>& texts, const std::string& saved)
+// parallel statements nest. Their texts go to TEXTS, each line after SAVED,
+// and they belong to the source FILE.
+void Generator::nestingProcess(std::vector<std::string>& texts, const std::string& saved, int file)
 {
     auto leaf = std::make_shared<Process>(), mid = std::make_shared<Process>();
+    leaf->file = mid->file = file;
     leaf->name = fresh("w");
     mid->name = fresh("w");
     mid->printer = printerNext();
@@ -144,7 +152,7 @@ void Generator::nestingProcess(std::vector<std::string>& texts, const std::strin
     mid->unit->body.push_back([leafRef, mp, tp, sp](Machine& m) {
         const Value first = *mp.at(m);
         Frame a, b;
-        a.up = b.up = m.files.at(0);
+        a.up = b.up = m.files.at(static_cast<std::size_t>(leafRef->file));
         bindParams(a, leafRef->params, {first, Value()}, {nullptr, tp.at(m)});
         bindParams(b, leafRef->params, {intValue(1), Value()}, {nullptr, sp.at(m)});
         runUnit(m, *leafRef->unit, a);
@@ -223,13 +231,19 @@ void Generator::declareProcesses()
         file_ = savedFile;
         return head;
     };
+    // Chains of a producer and a consumer joined by a channel, the first now
+    // and then with a relay between them, which receives from the one and
+    // sends to the other.
     for (int i = 0; i < pairs_; ++i) {
-        auto producer = std::make_shared<Process>(), consumer = std::make_shared<Process>();
-        if (project_ && rng_.chance(60)) {
-            producer->file = 1;
-            consumer->file = rng_.chance(50) ? 1 : 0;
-        }
-        const bool basicOnly = producer->file != 0 || consumer->file != 0;
+        std::vector<ProcessRef> chain;
+        for (int k = i == 0 && relay_ ? 3 : 2; k > 0; --k)
+            chain.push_back(std::make_shared<Process>());
+        bool basicOnly = false;
+        if (mprog_ || (project_ && rng_.chance(60)))
+            for (std::size_t k = 0; k < chain.size(); ++k) {
+                chain[k]->file = mprog_ || k == 0 || rng_.chance(50) ? 1 : 0;
+                basicOnly = basicOnly || chain[k]->file != 0;
+            }
         // A channel of a basic type, now and then of Logic or of a record, union or array.
         TypeRef carried = basicType(static_cast<Kind>(rng_.below(4)));
         if (rng_.chance(10))
@@ -239,41 +253,46 @@ void Generator::declareProcesses()
                 if (t->kind != Kind::Pointer && !t->name.empty() && t->name.compare(0, 4, "Node") != 0)
                     carried = t;
         const int count = 1 + rng_.below(3);
-        // Each end of the channel, with its parameters and its channel formal.
-        auto end = [&](Process& pr, bool sends) {
+        const bool prints = i == 0 && chainPrints_;
+        // Each process of the chain, with its parameters and its channel formals.
+        std::vector<std::string> heads;
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            Process& pr = *chain[k];
             pr.name = fresh("w");
-            (sends ? pr.hasOut : pr.hasIn) = true;
-            (sends ? pr.outType : pr.inType) = carried;
+            pr.hasIn = k > 0;
+            pr.hasOut = k + 1 < chain.size();
+            pr.inType = pr.hasIn ? carried : nullptr;
+            pr.outType = pr.hasOut ? carried : nullptr;
             pr.count = count;
-            pr.printer = printerNext();
-            const std::string head = params(pr);
-            return head + (head.empty() ? "" : "; ") + keyword(rng_, "%Chn/") +
-                   (sends ? " out(*, k : NM) : " : " inq(k : NM, *) : ") + typeText(carried);
-        };
-        const std::string ph = end(*producer, true);
-        const std::string ch = end(*consumer, false);
-        unit(*producer, ph);
-        unit(*consumer, ch);
-        processes_.push_back(producer);
-        processes_.push_back(consumer);
+            pr.printer = printerNext() || prints;
+            std::string head = params(pr);
+            if (pr.hasIn)
+                head += (head.empty() ? "" : "; ") + keyword(rng_, "%Chn/") + " inq(k : NM, *) : " + typeText(carried);
+            if (pr.hasOut)
+                head += (head.empty() ? "" : "; ") + keyword(rng_, "%Chn/") + " out(*, " + (pr.hasIn ? "j" : "k") +
+                        " : NM) : " + typeText(carried);
+            heads.push_back(head);
+        }
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            unit(*chain[k], heads[k]);
+            processes_.push_back(chain[k]);
+        }
     }
     if (mid_)
-        nestingProcess(texts, saved);
+        nestingProcess(mprog_ ? dtexts : texts, saved, mprog_ ? 1 : 0);
     for (int i = 0; i < workers_; ++i) {
         auto worker = std::make_shared<Process>();
         worker->name = fresh("w");
-        if (project_ && rng_.chance(40))
+        if (mprog_ || (project_ && rng_.chance(40)))
             worker->file = 1;
         else if (rng_.chance(3) && usedWords_.insert("main").second)
             worker->name = "main";
         worker->printer = printerNext();
         const std::string head = params(*worker);
-        // A count starts so many copies: they may not share a variable nor print.
-        bool refs = false;
-        for (const auto& param : worker->params)
-            refs = refs || param.first;
-        if (!refs && !worker->printer && rng_.chance(20))
-            worker->times = 1 + rng_.below(3);
+        // A count in a start is dropped: the process is started once, and
+        // what it prints shows that.
+        if (rng_.chance(worker->printer ? 50 : 20))
+            worker->times = 2 + rng_.below(3);
         unit(*worker, head);
         processes_.push_back(worker);
     }
@@ -314,7 +333,6 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
     };
     std::vector<Start> starts;
     std::vector<std::string> texts;
-    int channels = 0;
     for (std::size_t i = 0; i < processes_.size(); ++i) {
         const ProcessRef& pr = processes_[i];
         Start s{pr, {}};
@@ -349,12 +367,12 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
         if (pr->hasOut) {
             args += (args.empty() ? "" : "; ") + std::string("%Chn/ ch") + std::to_string(i) + "(" +
                     controls[i + 1] + ", *) | out(" + controls[i + 1] + ", *)";
-            s.out = channels;
+            s.out = static_cast<int>(i);
         }
         if (pr->hasIn) {
             args += (args.empty() ? "" : "; ") + std::string("%Chn/ ch") + std::to_string(i - 1) + "(*, " +
                     controls[i - 1] + ") | inq(*, " + controls[i - 1] + ")";
-            s.in = channels++;
+            s.in = static_cast<int>(i) - 1;
         }
         const std::string times = pr->times ? "{" + std::to_string(pr->times) + "}" : "";
         texts.push_back(controls[i] + times + "(" + args + ")");
@@ -365,7 +383,7 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
         all += (i ? "; " : "") + texts[i];
     line("LB = " + label() + " => || [ " + all + " ];");
     const bool synchronous = syn_;
-    act([starts, channels, synchronous](Machine& m) {
+    act([starts, synchronous](Machine& m) {
         m.step();
         std::vector<std::vector<Value>> values(starts.size());
         std::vector<std::vector<Value*>> refs(starts.size());
@@ -373,13 +391,13 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
             evaluateActuals(m, starts[i].actuals, values[i], refs[i]);
         // The processes share nothing but their channels, and each
         // consumer comes after its producer: one after another they
-        // do what they do side by side.
-        std::vector<std::deque<Value>> queues(static_cast<std::size_t>(channels));
+        // do what they do side by side. A process started with a count
+        // is started once: the count is not kept.
+        std::vector<std::deque<Value>> queues(starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const Start& s = starts[i];
-            for (int copy = 0; copy < std::max(1, s.process->times); ++copy)
-                startProcess(m, *s.process, values[i], refs[i], s.out >= 0 ? &queues[s.out] : nullptr,
-                             s.in >= 0 ? &queues[s.in] : nullptr);
+            startProcess(m, *s.process, values[i], refs[i], s.out >= 0 ? &queues[s.out] : nullptr,
+                         s.in >= 0 ? &queues[s.in] : nullptr);
         }
         for (const auto& q : queues)
             if (synchronous && !q.empty())

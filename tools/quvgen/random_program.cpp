@@ -12,8 +12,10 @@
 // read; the processes of the parallel statement share no variable (they see
 // the constants, their own parameters and locals, and what their channels
 // bring), except the one shared variable an agent may own; one process at
-// most prints, while the main body waits for them all; channel tests only set
-// variables nobody reads; standard input is at its end.
+// most prints, or the processes of one chain of channels, each consumer after
+// it received and each producer before it sends, while the main body waits
+// for them all; channel tests only set variables nobody reads; only the main
+// body reads standard input, which quvgen draws with the program.
 //
 // Each declaration and each statement stands on a line of its own, so a
 // reducer that deletes lines keeps a program that still parses more often.
@@ -71,17 +73,19 @@ void Generator::mainBody()
     for (std::size_t i = 0; i < controls.size(); ++i)
         decl += "; " + controls[i] + " : " + keyword(rng_, "NM");
     callable_ = procedures_.size();
-    // Standard input read now and then; it is at its end when the programs
-    // run, and a character put back is read again.
-    const Var text{fresh("v"), basicType(Kind::String), true}, number{fresh("v"), basicType(Kind::Int), true};
+    // Standard input read now and then.
+    InputVars in;
     if (input_) {
-        locals.push_back(text);
-        locals.push_back(number);
+        in = {{fresh("v"), basicType(Kind::Int), true}, {fresh("v"), basicType(Kind::Float), true},
+              {fresh("v"), basicType(Kind::String), true}, {fresh("v"), basicType(Kind::String), true},
+              {fresh("v"), basicType(Kind::String), true}};
+        for (const Var* v : {&in.number, &in.real, &in.word, &in.character, &in.joined})
+            locals.push_back(*v);
     }
     body(*main_, locals, [&] {
         writeInit("NEXT");
         if (input_)
-            droppable([&] { inputAtEnd(text, number); });
+            readInput(in);
         const int before = rng_.below(4);
         for (int i = 0; i < before; ++i)
             statement();
@@ -111,37 +115,53 @@ void Generator::mainBody()
 
 void Generator::program()
 {
-    out_ = "// A random program written by quvgen.\n";
-    out_ += std::string("%Prog") + " r == [ ]\n[\n";
     syn_ = rng_.chance(50);
     mixed_ = rng_.chance(30);
     keywords_ = rng_.chance(30);
     oddLiteral_ = rng_.chance(5);
     whole_ = rng_.chance(30);
     project_ = rng_.chance(15);
-    input_ = rng_.chance(25);
+    input_ = rng_.chance(30);
     pairs_ = rng_.below(3);
     workers_ = rng_.below(2);
     mid_ = rng_.chance(20);
     agent_ = rng_.chance(25);
+    // A %MProg main program has no procedures, processes, packages or agents
+    // of its own: its processes are those of a %DProg source.
+    mprog_ = rng_.chance(12);
+    if (mprog_)
+        agent_ = false;
+    relay_ = pairs_ > 0 && rng_.chance(35);
     // A parallel statement starts two processes at least; a process started
     // twice would share its %Iop/ actuals with itself.
     if (2 * pairs_ + workers_ + (mid_ ? 1 : 0) + (agent_ ? 1 : 0) == 1)
         ++workers_;
-    const int processes = 2 * pairs_ + workers_ + (mid_ ? 1 : 0) + (agent_ ? 1 : 0);
-    printer_ = processes > 0 && rng_.chance(85) ? rng_.below(processes) : -1;
-    if (pairs_ + workers_ == 0)
+    const int processes = 2 * pairs_ + (relay_ ? 1 : 0) + workers_ + (mid_ ? 1 : 0) + (agent_ ? 1 : 0);
+    // The processes of the first chain print, one after another as its
+    // channel orders them; else one process at most prints.
+    chainPrints_ = pairs_ > 0 && rng_.chance(40);
+    printer_ = !chainPrints_ && processes > 0 && rng_.chance(85) ? rng_.below(processes) : -1;
+    if (mprog_)
+        project_ = pairs_ + workers_ + (mid_ ? 1 : 0) > 0;
+    else if (pairs_ + workers_ == 0)
         project_ = false;
+    if (input_)
+        drawInput();
+    out_ = "// A random program written by quvgen.\n";
+    out_ += (mprog_ ? keyword(rng_, "%MProg") : std::string("%Prog")) + " r == [ ]\n[\n";
     Actions top;
     acts_ = &top;
     indent_ = "\t";
-    line(syn_ ? keyword(rng_, "Syn") : keyword(rng_, "Asyn"));
+    if (!mprog_)
+        line(syn_ ? keyword(rng_, "Syn") : keyword(rng_, "Asyn"));
     declareTypes();
     declareGlobals(false);
     fileGlobals_.assign(1, globals_);
-    declareProcedures();
+    if (!mprog_)
+        declareProcedures();
     declareProcesses();
-    declarePackages();
+    if (!mprog_)
+        declarePackages();
     mainBody();
     out_ += "].\n";
     fileGlobals_[0] = globals_;
@@ -150,6 +170,7 @@ void Generator::program()
 std::string Generator::output(const std::set<int>& without) const
 {
     Machine m(without);
+    m.in = Console(input_ ? inputData_ : "");
     std::deque<Frame> files(fileGlobals_.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (const Var& v : fileGlobals_[i])
@@ -188,6 +209,7 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
                 }
             }
             p.sources = g.sources(without);
+            p.input = g.input();
             p.marks = g.marks();
             return p;
         } catch (const Unpredictable&) {

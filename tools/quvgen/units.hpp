@@ -49,9 +49,9 @@ struct Process {
     bool hasIn = false, hasOut = false;         // one channel each way at most
     TypeRef inType, outType;
     int count = 0;                               // values sent or received
-    int times = 0;                               // a count of copies started, 0 for one
+    int times = 0;                               // the count its start writes, 0 for none
     int file = 0;                                // the source that declares it
-    bool printer = false;                        // the one process that prints
+    bool printer = false;                        // it prints
     // An agent's package and its fathers, nearest first, each with its variables.
     std::vector<std::pair<std::string, std::vector<Var>>> packages;
     UnitRef unit = std::make_shared<Unit>();
