@@ -158,12 +158,14 @@ TEST(RandomPrograms, SeedsTogetherHoldEveryConstruct)
         "DIV", "MOD", "PLUS", "MINUS", "DOLLA_C", "DOLLA_V", "LT_", "LTE", "GT", "GTE", "NE", "ASSIGN", "PARENS",
         "BRACKETS", "ARROW_VAR", "DOT_VAR", "COLON", "ProCall", "PERCENT_INP", "PERCENT_IOP", "PERCENT_CHN", "STOP",
         "RETURN", "EXIT", "NEXT", "FOPEN", "FCLOSE", "FEOF", "QUVEOF", "FREAD", "READ", "FWRITE", "WRITE",
-        "FWRITELN", "WRITELN", "GETC", "GETCHAR", "UNGETC", "UNGETCHAR", "ITOC", "STRLEN",
+        "FWRITELN", "WRITELN", "GETC", "GETCHAR", "UNGETC", "UNGETCHAR", "ITOC", "STRLEN", "PERCENT_MPRO",
     };
     for (const char* kind : kinds) {
         const std::string line = "\n" + std::string(kind) + " ";
         const std::string indented = " " + std::string(kind) + " \"";
-        EXPECT_TRUE(trees.find(line) != std::string::npos || trees.find(indented) != std::string::npos) << kind;
+        EXPECT_TRUE(trees.find(line) != std::string::npos || trees.find(indented) != std::string::npos ||
+                    trees.rfind(std::string(kind) + " ", 0) == 0)
+            << kind;
     }
 }
 
@@ -213,9 +215,9 @@ std::vector<std::string> sourcesOf(const std::string& dir)
 }
 
 // Translates the program in DIR as scripts/oracle does, builds it with the
-// options our cl.exe passes and the run-time library, and runs it with
-// standard input at its end; returns what it printed, or a line that says
-// which step failed.
+// options our cl.exe passes and the run-time library, and runs it with its
+// r.in as standard input, else with standard input at its end; returns what
+// it printed, or a line that says which step failed.
 std::string buildAndRun(const std::string& dir, const std::string& library)
 {
     const bool project = !readFile(dir + "/r.prj").empty();
@@ -231,7 +233,8 @@ std::string buildAndRun(const std::string& dir, const std::string& library)
                    QUV_RUNTIME_DIR + sources + " " + library + " -o r 2>&1");
     if (built.status != 0)
         return "<build failed>\n" + built.out.substr(0, built.out.find("error:") + 200);
-    const RunResult ran = runCommand("cd " + dir + " && timeout 60 ./r </dev/null 2>/dev/null");
+    const std::string input = readFile(dir + "/r.in").empty() ? "/dev/null" : "r.in";
+    const RunResult ran = runCommand("cd " + dir + " && timeout 60 ./r <" + input + " 2>/dev/null");
     return ran.status == 0 ? ran.out : "<exit status " + std::to_string(ran.status) + ">\n" + ran.out;
 }
 
@@ -246,34 +249,67 @@ std::string runtimeLibrary()
     return object;
 }
 
-// The generator's outputs end to end: a few programs, among them a project
-// with a %DProg source, an agent whose package hides a global's name, the
-// input read at its end, a file used from a nested procedure, a NewDec of a
-// global's name, Float sums that hold in float only, leading-zero literals and
-// the ends of the Int range, each print exactly what quvgen says they print.
-// Seed 1056's agent package procedure calls a procedure of the program right
-// after a process with a loop counter was written: its actual reads only
-// names that procedure reaches.
+// The generator's outputs end to end: each program prints exactly what quvgen
+// says it prints. Each seed stands for what its program holds, which the
+// pieces of its sources (in lower case) and the files beside it show.
+struct Printing {
+    unsigned seed;
+    const char* holds;
+    std::vector<std::string> pieces;
+};
+
+const Printing printing[] = {
+    // Ints, Floats and words with blanks and line ends, read by Read, then by
+    // Getchar in a loop that stops at a bound; the last character put back
+    // and read again; the main program a %MProg.
+    {320, "standard input", {"<r.in>", "%mprog", "read(", "getchar(", "ungetchar("}},
+    // Standard input at its end: a character put back is read again. Float
+    // literals beside the variables set from them, the ends of the Int range.
+    {171, "input at its end", {"ungetchar(", "newdec", "* 10.0 = ", "-2147483648", "02147483647"}},
+    // A chain of three processes that print, a relay between a producer and
+    // a consumer; a package with a father, and an agent.
+    {383, "printing chain", {"inq(k : nm, *)", "out(*, j : nm)", "%father", "%agt"}},
+    // A %MProg whose processes are those of a %DProg source, one started with
+    // a count, which the translation drops: it prints once.
+    {117, "%MProg with a counted start", {"<r1.e>", "%mprog", "%dprog", "{2}("}},
+    // Getc straight after Fopen reads the first character of the number
+    // written first; Strings joined with a truth value and an Int.
+    {567, "Getc after Fopen", {"getc(", "v20 + $f + (k4) mod 4"}},
+    // A project; a file that cannot be opened; sums that hold in float only.
+    {6, "project", {"<r1.e>", "nodir/", "= 0.3"}},
+    // Once an agent's package procedure called a procedure of the program
+    // with an actual that read a loop counter out of its reach.
+    {1056, "an earlier fault", {}},
+};
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 TEST(RandomPrograms, PrintTheOutputWrittenBesideThem)
 {
-    const unsigned seeds[] = {6, 3, 28, 1056};
     const std::string library = runtimeLibrary();
     std::vector<std::string> dirs;
     std::vector<std::future<std::string>> runs;
-    for (unsigned seed : seeds) {
-        dirs.push_back(generateFiles(seed, std::to_string(seed)));
-        ASSERT_NE(dirs.back(), "") << seed;
+    for (const Printing& p : printing) {
+        dirs.push_back(generateFiles(p.seed, std::to_string(p.seed)));
+        ASSERT_NE(dirs.back(), "") << p.seed;
         runs.push_back(std::async(std::launch::async, buildAndRun, dirs.back(), library));
     }
-    std::string all;
     for (std::size_t i = 0; i < dirs.size(); ++i) {
-        const std::string expected = readFile(dirs[i] + "/r.expected");
-        EXPECT_EQ(runs[i].get(), expected) << "seed " << seeds[i] << ": " << dirs[i];
-        all += readFile(dirs[i] + "/r.e") + readFile(dirs[i] + "/r1.e");
+        const Printing& p = printing[i];
+        SCOPED_TRACE("seed " + std::to_string(p.seed) + " (" + p.holds + "): " + dirs[i]);
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected"));
+        const std::string sources = lowered(readFile(dirs[i] + "/r.e") + readFile(dirs[i] + "/r1.e"));
+        for (const std::string& piece : p.pieces) {
+            if (piece.front() == '<')
+                EXPECT_NE(readFile(dirs[i] + "/" + piece.substr(1, piece.size() - 2)), "") << piece;
+            else
+                EXPECT_NE(sources.find(piece), std::string::npos) << piece;
+        }
     }
-    for (const char* piece :
-         {"%DProg", "%Father", "nodir/", "* 10.0 = ", "Ungetchar", "NewDec", "= 0.3", "-2147483648", "02147483647"})
-        EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 
 // A program without some of its marked pieces is written from the same draws,

@@ -133,8 +133,9 @@ Expr wrapped(const Expr& e, int least)
 
 Value arithmetic(const std::string& op, const Value& a, const Value& b)
 {
+    // A String takes the text of a number or truth value after it, as Writeln writes it.
     if (a.kind == Kind::String)
-        return stringValue(a.s + b.s);
+        return stringValue(a.s + shown(b));
     if (a.kind == Kind::Float || b.kind == Kind::Float) {
         const float x = asFloat(a), y = asFloat(b);
         if (op == "+")
@@ -270,7 +271,7 @@ Expr binary(const Expr& a, const std::string& op, const Expr& b)
 {
     const std::string o = lower(op);
     int prec = kAdditive;
-    Kind kind = a.kind == Kind::Float || b.kind == Kind::Float ? Kind::Float : a.kind;
+    Kind kind = a.kind != Kind::String && (a.kind == Kind::Float || b.kind == Kind::Float) ? Kind::Float : a.kind;
     if (o == "*" || o == "/" || o == "mod")
         prec = kMultiplicative;
     else if (o == "$c")

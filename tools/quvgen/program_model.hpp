@@ -10,6 +10,8 @@
 // makes the output unpredictable, and the run stops with Unpredictable.
 #pragma once
 
+#include "console_model.hpp"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,9 +90,8 @@ public:
     // The channels of the process that runs.
     std::deque<Value>* sendTo = nullptr;
     std::deque<Value>* receiveFrom = nullptr;
-    // Standard input is at its end; a character put back is read again.
-    bool inputPending = false;
-    char inputChar = 0;
+    // Standard input, which the main body reads.
+    Console in;
 
     bool dropped(int mark) const { return without_.count(mark) != 0; }
     Value* lookup(const std::string& name) const;

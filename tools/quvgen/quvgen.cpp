@@ -11,6 +11,7 @@
 //     quvgen random SEED --files DIR [--without MARKS]
 //                         the same program's sources in DIR (r.e, and r1.e
 //                         and the project r.prj when it has a %DProg source),
+//                         its standard input when that holds anything (r.in),
 //                         the exact output it must print (r.expected) and the
 //                         marks of its statements and equations that can be
 //                         left out (r.marks, one a line); with MARKS (numbers
@@ -486,6 +487,7 @@ int writeProgram(unsigned long long seed, const std::string& dir, const std::set
     for (int m : program->marks)
         marks += std::to_string(m) + "\n";
     if ((program->sources.size() > 1 && !writeFile(dir + "/r.prj", project)) ||
+        (!program->input.empty() && !writeFile(dir + "/r.in", program->input)) ||
         !writeFile(dir + "/r.expected", program->output) || !writeFile(dir + "/r.marks", marks))
         return 1;
     return 0;

@@ -11,10 +11,12 @@
 namespace quvgen {
 
 struct RandomProgram {
-    // File name and text of each source: the %Prog first, then %DProg
-    // sources whose processes the %Prog starts, when the program is a project.
+    // File name and text of each source: the %Prog or %MProg first, then
+    // %DProg sources whose processes it starts, when the program is a project.
     std::vector<std::pair<std::string, std::string>> sources;
-    // The exact output of the program, run with standard input at its end.
+    // What the program's standard input holds; empty: it is at its end.
+    std::string input;
+    // The exact output of the program, run with that standard input.
     std::string output;
     // The marks of the statements and equations that can be left out.
     std::vector<int> marks;

@@ -1,0 +1,164 @@
+// Types, constants and shared variables: the %Type, %Glob and %Var parts.
+#include "generator.hpp"
+
+namespace quvgen {
+
+TypeRef Generator::randomType(int level)
+{
+    const int r = rng_.below(level > 1 ? 5 : 9);
+    if (r < 5)
+        return basicType(static_cast<Kind>(rng_.below(4)));
+    if (r < 6 && !types_.empty())
+        return rng_.pick(types_);
+    return basicType(r == 8 ? Kind::Float : Kind::Int);
+}
+
+std::string Generator::typeText(const TypeRef& t)
+{
+    if (!t->name.empty())
+        return t->name;
+    switch (t->kind) {
+    case Kind::Int: return keyword(rng_, "Int");
+    case Kind::Float: return keyword(rng_, "Float");
+    case Kind::String: return keyword(rng_, "String");
+    case Kind::Bool: return keyword(rng_, "Bool");
+    case Kind::Logic: return keyword(rng_, "Logic");
+    default: break;
+    }
+    return "Int";
+}
+
+void Generator::declareTypes()
+{
+    const int count = rng_.below(5);
+    if (count == 0 && !rng_.chance(5))
+        return;
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) {
+        auto t = std::make_shared<Type>();
+        t->name = fresh("T");
+        const int form = rng_.below(4);
+        if (form == 0 || (form == 3 && types_.empty())) {
+            t->kind = Kind::Record;
+            const int n = 1 + rng_.below(3);
+            std::string text = keyword(rng_, "Record") + "(";
+            for (int f = 0; f < n; ++f) {
+                Field field{fresh("f"), randomType(1)};
+                text += (f ? "; " : "") + field.name + " : " + typeText(field.type);
+                t->fields.push_back(field);
+            }
+            items.push_back(t->name + " = " + text + ")");
+        } else if (form == 1) {
+            t->kind = Kind::Array;
+            t->element = basicType(static_cast<Kind>(rng_.below(3)));
+            const int n = 1 + rng_.below(2);
+            std::string dims;
+            for (int d = 0; d < n; ++d) {
+                t->dims.push_back(2 + rng_.below(3));
+                dims += (d ? ", " : "") + std::to_string(t->dims.back());
+            }
+            items.push_back(t->name + " = " + keyword(rng_, "Array") + "(" + typeText(t->element) + "; " + dims + ")");
+        } else if (form == 2) {
+            t->kind = Kind::Union;
+            // Never a String in a union: the compiler reports that (a union
+            // holds no value that needs construction).
+            t->fields.push_back({fresh("f"), basicType(Kind::Int)});
+            t->fields.push_back({fresh("f"), basicType(Kind::Float)});
+            items.push_back(t->name + " = " + keyword(rng_, "Union") + "(" + t->fields[0].name + " : Int; " +
+                            t->fields[1].name + " : " + typeText(t->fields[1].type) + ")");
+        } else {
+            t->kind = Kind::Pointer;
+            // A pointer to a record declared before it.
+            TypeRef target;
+            for (const TypeRef& c : types_)
+                if (c->kind == Kind::Record)
+                    target = c;
+            if (!target) {
+                t->kind = Kind::Array;
+                t->element = basicType(Kind::Int);
+                t->dims = {3};
+                items.push_back(t->name + " = Array(Int; 3)");
+            } else {
+                t->element = target;
+                items.push_back(t->name + " = " + keyword(rng_, "Point") + "(" + target->name + ")");
+            }
+        }
+        types_.push_back(t);
+    }
+    if (rng_.chance(5)) {
+        // A record that points to itself.
+        auto t = std::make_shared<Type>();
+        t->kind = Kind::Record;
+        t->name = fresh("Node");
+        auto link = std::make_shared<Type>();
+        link->kind = Kind::Pointer;
+        link->element = t;
+        link->name = "Point(" + t->name + ")";
+        t->fields = {{fresh("f"), link}, {fresh("f"), basicType(Kind::Int)}};
+        items.push_back(t->name + " = Record(" + t->fields[0].name + " : Point(" + t->name + "); " +
+                        t->fields[1].name + " : Int)");
+        types_.push_back(t);
+    }
+    if (items.empty())
+        return;
+    line(std::string("%Type") + " [");
+    for (std::size_t i = 0; i < items.size(); ++i)
+        line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
+    line("]");
+}
+
+TypeRef Generator::anyVarType()
+{
+    if (file_ == 0 && !types_.empty() && rng_.chance(35))
+        return rng_.pick(types_);
+    return basicType(static_cast<Kind>(rng_.below(5)));
+}
+
+std::string Generator::varList(const std::vector<Var>& vars)
+{
+    std::string text;
+    for (std::size_t i = 0; i < vars.size(); ++i)
+        text += (i ? "; " : "") + vars[i].name + " : " + typeText(vars[i].type);
+    return text;
+}
+
+void Generator::declareGlobals(bool dprog)
+{
+    if (rng_.chance(60)) {
+        std::vector<std::string> items;
+        const int n = 1 + rng_.below(4);
+        for (int i = 0; i < n; ++i) {
+            const Kind k = static_cast<Kind>(rng_.below(5));
+            Var v{fresh("K"), basicType(k), false};
+            // Now and then an Int constant given a Float literal, which it truncates.
+            Expr value = literal(k == Kind::Int && rng_.chance(10) ? Kind::Float : k);
+            if ((k == Kind::Int || k == Kind::Float) && rng_.chance(30))
+                value = Expr{"-" + value.text, kUnary, value.kind, negated(value).eval};
+            v.start = shaped(v.type, true);
+            static const std::set<int> none;
+            Machine scratch(none);
+            store(v.start, known(value.eval(scratch)));
+            v.literal = value.text;
+            items.push_back(v.name + " = " + value.text + " : " + typeText(v.type));
+            globals_.push_back(v);
+        }
+        line(std::string("%Glob") + " [");
+        for (std::size_t i = 0; i < items.size(); ++i)
+            line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
+        line("]");
+    }
+    if (rng_.chance(dprog ? 30 : 70)) {
+        std::vector<Var> vars;
+        const int n = 1 + rng_.below(4);
+        for (int i = 0; i < n; ++i) {
+            Var v{fresh("g"), anyVarType(), true};
+            v.shared = true;
+            v.start = shaped(v.type, true);
+            vars.push_back(v);
+        }
+        line(std::string("%Var") + " [ " + varList(vars) + " ]");
+        globals_.insert(globals_.end(), vars.begin(), vars.end());
+    }
+}
+
+}  // namespace quvgen

@@ -1,0 +1,206 @@
+// The writer of one random program: it draws each declaration, statement and
+// expression from the seed's numbers, writes its text and, beside it, the
+// model of what it does (units.hpp, program_model.hpp). Its members are kept
+// by concern, each group in the file its comment names.
+#pragma once
+
+#include "program_model.hpp"
+#include "program_text.hpp"
+#include "rng.hpp"
+#include "units.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quvgen {
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    // A record that points to itself holds its own reference: break the cycle.
+    ~Generator()
+    {
+        for (const TypeRef& t : types_)
+            t->fields.clear();
+    }
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+    void program();
+    // What the program prints without the pieces WITHOUT; throws Unpredictable.
+    std::string output(const std::set<int>& without) const;
+    std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
+    std::string input() const { return input_ ? inputData_ : ""; }
+    std::vector<int> marks() const
+    {
+        std::vector<int> all;
+        for (int i = 1; i <= marks_; ++i)
+            all.push_back(i);
+        return all;
+    }
+
+private:
+    Rng rng_;
+    int names_ = 0;
+    int labels_ = 0;
+    int marks_ = 0;
+    std::string out_;
+    std::vector<TypeRef> types_;             // named types
+    std::vector<Var> globals_;               // %Glob and %Var of the source being written
+    std::vector<std::vector<Var>> fileGlobals_;  // of each source, the main one first
+    std::vector<ProcedureRef> procedures_;   // top-level procedures, callable in order
+    std::vector<ProcessRef> processes_;
+    std::vector<std::string> dprogs_;        // the texts of the %DProg sources
+    UnitRef main_ = std::make_shared<Unit>();
+    bool syn_ = true;
+
+    // The context of the body being written.
+    std::vector<Var> scope_;
+    std::vector<Var> counters_;  // loop and wait counters, never assigned elsewhere
+    int depth_ = 0;              // statement nesting
+    std::string indent_ = "\t\t";
+    std::size_t callable_ = 0;   // procedures a body may call
+    bool shared_ = true;         // shared variables may be used
+    std::set<std::string> hidden_;  // globals a package member's name hides
+    bool print_ = true;          // the body may print
+    bool pure_ = false;          // the body calls pure procedures only
+    std::string stream_, streamFile_;  // the file variable in reach and its file
+    Actions* acts_ = nullptr;    // where the statements being written go
+    Element init_;               // the setting of the locals, written first
+    bool initPending_ = false;
+    int file_ = 0;               // the source being written
+
+    // names.cpp: a new name: now and then a word that C++ or the run-time
+    // library holds for itself, or the beginning of one of the translation's
+    // own names before a name drawn earlier.
+    std::string fresh(const char* prefix);
+    std::map<std::string, std::vector<std::string>> drawn_;  // the names fresh made, by their prefix
+    bool keywords_ = false;
+    bool oddLiteral_ = false;
+    bool mixed_ = false;  // Int and Float mixed in one expression
+    bool whole_ = false;  // records, unions and arrays assigned whole
+    std::set<std::string> usedWords_;
+    std::string label() { return "s" + std::to_string(++labels_); }
+    void line(const std::string& text) { out_ += indent_ + text + "\n"; }
+    void act(Action a) { acts_->push_back(std::move(a)); }
+
+    // equations.cpp: marks, elements and their equations.
+    // Writes what WRITE writes as a piece that can be left out, with the statements it makes.
+    void droppable(const std::function<void()>& write);
+    Element marked(const std::vector<Eq>& eqs);
+    std::optional<Eq> equation();
+    Element equations(int max);
+    Element initialisation(const std::vector<Var>& locals);
+    void writeInit(const std::string& next);
+
+    // declarations.cpp: types, constants and shared variables.
+    TypeRef randomType(int level);
+    std::string typeText(const TypeRef& t);
+    TypeRef anyVarType();
+    TypeRef basicOnly(const TypeRef& t) const { return file_ > 0 && !t->basic() ? basicType(Kind::Int) : t; }
+    std::string varList(const std::vector<Var>& vars);
+    void declareTypes();
+    void declareGlobals(bool dprog);
+
+    // expressions.cpp: expressions and designators.
+    bool visible(const Var& v) const
+    {
+        if (hidden_.count(v.name))
+            return false;
+        return !v.shared || shared_;
+    }
+    void designators(const Place& p, Kind want, int level, std::vector<Place>& found);
+    std::vector<Place> designatorsOf(Kind want, bool writable);
+    std::string intText(int v);
+    Expr intLiteral(int v) { return constant(Kind::Int, intText(v), intValue(v)); }
+    Expr literal(Kind k);
+    Expr expr(Kind k, int level);
+    Expr condition(int level);
+
+    // statements.cpp: statements and bodies.
+    void statements(bool lastReturn);
+    // Writes "%Loc [ LOCALS and the counters the body uses ]" and the %Stm part;
+    // UNIT gets the locals and the statements.
+    void body(Unit& unit, std::vector<Var> locals, const std::function<void()>& writeStatements,
+              const std::string& extra = "");
+    // A %Proc part of one procedure that adds its %Inp/ parameter to an Int
+    // variable of the enclosing unit, or uses the enclosing unit's file, and a
+    // call of it; empty when there is none.
+    struct NestedCall {
+        std::string declaration, call;
+        Action run;
+    };
+    std::optional<NestedCall> nestedProcedure(const std::vector<Var>& locals);
+    std::string nested_;  // the %Proc part body() writes after the %Loc part
+    bool alg_ = false;    // the body written is an %Alg part
+    // An %Alg part: conditional elements, each going on to the next.
+    void algorithm(bool lastReturn);
+    void statement();
+    // The statement of kind R: each kind below, or an element of equations.
+    void statementOf(int r, const std::string& lb);
+    bool callStatement(const std::string& lb);
+    void ifStatement(const std::string& lb);
+    void caseStatement(const std::string& lb);
+    void countedStatement(const std::string& lb, bool wait);
+    void waitStatement(const Place& counter);
+    void loopStatement(const Place& counter);
+    void sequenceStatement(const std::string& lb);
+    bool pointerStatement(const std::string& lb);
+    void selectStatement(const std::string& lb);
+
+    // builtins.cpp: output, Itoc, Strlen, files and Float literals.
+    bool builtinCall(const std::string& lb);
+    void fileStatement(const std::string& lb);
+    void floatLiterals(const std::string& lb);
+    void writeln(const std::string& lb, const std::vector<Expr>& items, bool newline = true);
+
+    // input.cpp: what standard input holds and the statements that read it.
+    // The locals of the main body it is read into.
+    struct InputVars {
+        Var number, real, word, character, joined;
+    };
+    std::string inputData_;           // what standard input holds
+    std::vector<Kind> inputTokens_;   // the kinds of the values in it, in their order
+    void drawInput();
+    void readInput(const InputVars& in);
+    void inputLoop(const InputVars& in);
+    void inputAtEnd(const Var& text, const Var& number);
+
+    // procedures.cpp: the %Proc part and the calls of its procedures.
+    // A call of P from the body being written; empty when no actual fits.
+    std::optional<std::pair<std::string, Action>> procedureCall(const ProcedureRef& p);
+    std::vector<ProcedureRef> callable() const;
+    void declareProcedures();
+    void startingProcedure(Procedure& p);
+    ProcessRef adder_;  // the process the starting procedure starts
+
+    // processes.cpp: the %Pros parts.
+    void declareProcesses();
+    void processUnit(Process& pr, const std::string& head, std::string& text);
+    void nestingProcess(std::vector<std::string>& texts, const std::string& saved, int file);
+
+    // packages.cpp: packages and the agent.
+    void declarePackages();
+
+    // random_program.cpp: the main body and the whole program.
+    void mainBody();
+    void startProcesses(const std::vector<std::string>& controls, const std::vector<Var>& iopActuals);
+    bool agent_ = false;
+    int pairs_ = 0, workers_ = 0;
+    bool mid_ = false;
+    bool project_ = false;
+    bool mprog_ = false;  // the main program is a %MProg
+    bool relay_ = false;  // the first chain has a relay between its ends
+    bool chainPrints_ = false;  // every process of the first chain prints
+    int printer_ = -1;    // else which process, in the order of declaration, prints
+    int processCount_ = 0;
+    bool printerNext() { return processCount_++ == printer_; }
+    bool input_ = false;  // the main body reads standard input
+};
+
+}  // namespace quvgen

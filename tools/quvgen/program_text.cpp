@@ -1,0 +1,42 @@
+#include "program_text.hpp"
+
+namespace quvgen {
+
+std::string openMark(int id) { return "\1" + std::to_string(id) + "\2"; }
+const char* const kCloseMark = "\3";
+
+std::string unmarked(const std::string& text, const std::set<int>& without)
+{
+    std::string out;
+    int skipping = 0;  // depth of marks inside a left-out piece, 0 when writing
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\1') {
+            const std::size_t end = text.find('\2', i);
+            const int id = std::stoi(text.substr(i + 1, end - i - 1));
+            i = end;
+            if (skipping > 0 || without.count(id))
+                ++skipping;
+        } else if (c == '\3') {
+            if (skipping > 0)
+                --skipping;
+        } else if (skipping == 0) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string sectionItems(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string t = texts[i];
+        if (i + 1 < texts.size())
+            t.insert(t.size() - 1, ";");
+        out += t;
+    }
+    return out;
+}
+
+}  // namespace quvgen

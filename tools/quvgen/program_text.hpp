@@ -1,0 +1,23 @@
+// The text of a random program as it is written: marks around the pieces
+// that can be left out, and the items of a declaration section.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quvgen {
+
+// Marks in the text being written: "\1" ID "\2" before a piece that can be
+// left out, "\3" after it.
+std::string openMark(int id);
+extern const char* const kCloseMark;
+
+// The text without the marked pieces WITHOUT, and without the marks.
+std::string unmarked(const std::string& text, const std::set<int>& without);
+
+// The items of a declaration section, each ending in its line break, with
+// the ";" that separates one from the next before that break.
+std::string sectionItems(const std::vector<std::string>& texts);
+
+}  // namespace quvgen
