@@ -6,6 +6,7 @@
 #include <antlr/CommonAST.hpp>
 #include <antlr/Token.hpp>
 #include <iosfwd>
+#include <vector>
 
 #include "compiler/core/object_pool.hpp"
 
@@ -83,6 +84,30 @@ const QUV_AST* QUV_AST::firstChildNode() const {
 
 const QUV_AST* QUV_AST::nextSiblingNode() const {
     return asQuvAst(right.get());
+}
+
+// What a pass over a tree does after a node it looked at.
+enum class TreeVisit { Descend, Skip, Stop };
+
+// Looks at every node below root (not root itself), with a stack of its own,
+// as a tree nested deeply cannot be searched by recursion: `look` gives
+// whether to go into the node's children, to leave them out, or to stop.
+template <class Look>
+void visitBelow(const QUV_AST* root, Look look) {
+    if (!root)
+        return;
+    std::vector<const QUV_AST*> pending{root->firstChildNode()};
+    while (!pending.empty()) {
+        const QUV_AST* at = pending.back();
+        pending.pop_back();
+        for (; at; at = at->nextSiblingNode()) {
+            const TreeVisit next = look(at);
+            if (next == TreeVisit::Stop)
+                return;
+            if (next == TreeVisit::Descend && at->firstChildNode())
+                pending.push_back(at->firstChildNode());
+        }
+    }
 }
 
 // The copy group of a tree's node (QUV_AST::getCopyGroup); 0 for a node of another class.

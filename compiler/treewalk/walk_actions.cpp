@@ -92,49 +92,32 @@ ProNode* QUVTreeWalk::enterProcedure(Node* node, int kind)
 }
 
 // Before the body is walked: the names its NewDecs declare, those of the
-// procedures nested in it left to them. The tree is searched without
-// recursion, as an expression in it may be nested deeply.
+// procedures nested in it left to them.
 void QUVTreeWalk::noteNewDecs(ProNode* node, antlr::RefAST declaration)
 {
-    const QUV_AST* root = asQuvAst(declaration.get());
-    if (!node || !root)
+    if (!node)
         return;
-    std::vector<const QUV_AST*> pending{root->firstChildNode()};
-    while (!pending.empty()) {
-        const QUV_AST* at = pending.back();
-        pending.pop_back();
-        for (; at; at = at->nextSiblingNode()) {
-            const int type = at->nodeType();
-            if (type == PROC_DECL || type == PROS_DECL || type == PROC_DECL_HEADER || type == PROS_DECL_HEADER)
-                continue;
-            const QUV_AST* child = at->firstChildNode();
-            if (type == NEWDEC && child)
-                node->noteNewDec(child->nodeText());
-            if (child)
-                pending.push_back(child);
-        }
-    }
+    visitBelow(asQuvAst(declaration.get()), [node](const QUV_AST* at) {
+        const int type = at->nodeType();
+        if (type == PROC_DECL || type == PROS_DECL || type == PROC_DECL_HEADER || type == PROS_DECL_HEADER)
+            return TreeVisit::Skip;
+        if (type == NEWDEC && at->firstChildNode())
+            node->noteNewDec(at->firstChildNode()->nodeText());
+        return TreeVisit::Descend;
+    });
 }
 
 // A value call (x : p(...)) anywhere in the equation, the target's indexes among it.
 void QUVTreeWalk::noteCalls(AssignmentEquation* q, antlr::RefAST equation)
 {
-    const QUV_AST* root = asQuvAst(equation.get());
-    if (!q || !root)
+    if (!q)
         return;
-    std::vector<const QUV_AST*> pending{root->firstChildNode()};
-    while (!pending.empty()) {
-        const QUV_AST* at = pending.back();
-        pending.pop_back();
-        for (; at; at = at->nextSiblingNode()) {
-            if (at->nodeType() == ProCall) {
-                q->callsProcedure = true;
-                return;
-            }
-            if (const QUV_AST* child = at->firstChildNode())
-                pending.push_back(child);
-        }
-    }
+    visitBelow(asQuvAst(equation.get()), [q](const QUV_AST* at) {
+        if (at->nodeType() != ProCall)
+            return TreeVisit::Descend;
+        q->callsProcedure = true;
+        return TreeVisit::Stop;
+    });
 }
 
 void QUVTreeWalk::leaveProcedure(ProNode* node, int kind)
