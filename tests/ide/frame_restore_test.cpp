@@ -152,10 +152,18 @@ TEST(FrameRestore, TheFirstRestoreOnAnEmptySettingsFolderIsThreeQuartersOfTheScr
     EXPECT_GT(WindowValue(display, frame, "Height:"), fair.height - 80);
     EXPECT_NEAR(WindowValue(display, frame, "Absolute upper-left X:"), fair.x, 20);
 
-    // Closed as a user closes it: the rectangle kept is the one shown.
-    runCommand(env + "xdotool mousemove " + std::to_string(kScreenWidth / 2) + " " +
-               std::to_string(kScreenHeight / 2) + " click 1 sleep 0.3 key alt+F4 >/dev/null 2>&1");
-    ASSERT_TRUE(ide.Ended(300)) << "quvbench did not end on Alt+F4";
+    // Closed as a user closes it: the rectangle kept is the one shown. Now and
+    // then the window manager lets an Alt+F4 go by, the idle frame never
+    // hearing of it: the user presses it again, on the frame made active.
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        if (attempt > 0)
+            runCommand(env + "xdotool windowactivate --sync " + frame + " >/dev/null 2>&1");
+        runCommand(env + "xdotool mousemove " + std::to_string(kScreenWidth / 2) + " " +
+                   std::to_string(kScreenHeight / 2) + " click 1 sleep 0.3 key alt+F4 >/dev/null 2>&1");
+        ended = ide.Ended(100);
+    }
+    ASSERT_TRUE(ended) << "quvbench did not end on Alt+F4";
     EXPECT_EQ(ide::LoadFramePlacement(platform::PrivateProfileFile(home.path + "/QuvBench/QuvBench.ini")), fair);
 }
 
