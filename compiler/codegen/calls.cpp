@@ -11,8 +11,6 @@
 
 namespace {
 using emit::codeOf;
-using emit::innerOf;
-using emit::protoOf;
 using emit::typesetOf;
 
 // Messages of QUVException::makeSemantic (ORDER: the semantic message table).
@@ -24,12 +22,6 @@ enum CallMessage {
 };
 
 using emit::report;
-
-bool isArrayType(const Type* t) {
-    while (auto named = dynamic_cast<const NamedType*>(t))
-        t = named->target;
-    return dynamic_cast<const ArrayType*>(t) != nullptr;
-}
 
 std::string fileTypeset(const VarNode* f) {
     return f && f->getExpression() ? f->getExpression()->getTypeset() : std::string();
@@ -92,7 +84,7 @@ std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression
     a->typeset = "%IOP/ " + typesetOf(variable) + " | " + formal;
     a->actualCode = codeOf(variable);
     // An array value parameter is a pointer in C++; the formal wants the array.
-    if (variable && variable->getAttribute() == DEF_VALUE_PARAM && isArrayType(variable->getType()))
+    if (variable && variable->getAttribute() == DEF_VALUE_PARAM && emit::isArray(variable->getType()))
         a->actualCode = "quv_runtime::array_ref< " + CodeNames::declaration("", variable->getType()) + " >(" +
                         a->actualCode + ")";
     a->formalName = formal;
@@ -176,7 +168,7 @@ std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* proced
         const Type* formal = procedure->getParamType(j);
         // C++ passes an array as a pointer to the caller's own: a value
         // parameter gets a copy that lives as long as the call.
-        if (procedure->getParamAttrib(j) == DEF_VALUE_PARAM && isArrayType(formal))
+        if (procedure->getParamAttrib(j) == DEF_VALUE_PARAM && emit::isArray(formal))
             code += ",quv_runtime::value_copy< " + CodeNames::declaration("", formal) + " >(" +
                     byFormal[j]->actualCode + ")";
         else

@@ -6,6 +6,7 @@
 
 #include "compiler/core/code_fragment.hpp"
 #include "compiler/core/job_state.hpp"
+#include "compiler/core/types.hpp"
 
 namespace emit {
 // The texts of a fragment that may be absent (after a recognition error):
@@ -38,6 +39,23 @@ inline std::string joined(std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts)
         text.append(part.data(), part.size());
     return text;
+}
+
+// The type a named type stands for, through any chain of names.
+inline const Type* underlying(const Type* t) {
+    while (auto named = dynamic_cast<const NamedType*>(t))
+        t = named->target;
+    return t;
+}
+
+inline bool isArray(const Type* t) {
+    t = underlying(t);
+    return t && t->getNumber() == Type::ARRAY;
+}
+
+// Whether t is the String type (a known type; a name for it counts).
+inline bool isString(JobState& job, const Type* t) {
+    return t && t->getNumber() != Type::UNKNOWN && Type::equal(t, job.types().stringType());
 }
 
 // An emitter handed no type (after a recognition error in the type) writes the unknown type.

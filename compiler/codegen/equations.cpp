@@ -11,11 +11,8 @@
 namespace {
 const char* const constructorName = "AssignmentEquation::AssignmentEquation()";
 
-bool isArray(const Type* t) {
-    while (auto named = dynamic_cast<const NamedType*>(t))
-        t = named->target;
-    return t && t->getNumber() == Type::ARRAY;
-}
+using emit::isArray;
+using emit::isString;
 
 // C++ cannot assign arrays: those are copied element by element by the run-time header.
 std::string copy(const std::string& to, const std::string& from, bool array) {
@@ -28,8 +25,7 @@ std::string copy(const std::string& to, const std::string& from, bool array) {
 // temporary's value over to the variable, as nothing reads the temporary
 // again; an array's elements are handed over one by one.
 bool ownsItsValue(const Type* t) {
-    while (auto named = dynamic_cast<const NamedType*>(t))
-        t = named->target;
+    t = emit::underlying(t);
     if (!t)
         return false;
     const int number = t->getNumber();
@@ -42,10 +38,6 @@ std::string commitOf(const std::string& to, const std::string& temp, const Type*
     if (!ownsItsValue(t))
         return copy(to, temp, array);
     return to + " = std::move(" + temp + ")" + base::semicolon() + base::newline();
-}
-
-bool isString(JobState& job, const Type* t) {
-    return t && t->getNumber() != Type::UNKNOWN && Type::equal(t, job.types().stringType());
 }
 
 // v = v + a + b ...: the temporary gets the joined texts alone, and the

@@ -14,8 +14,8 @@
 
 namespace {
 using emit::codeOf;
-using emit::innerOf;
-using emit::protoOf;
+using emit::isArray;
+using emit::isString;
 using emit::typesetOf;
 
 Type* typeOf(JobState& job, const Expression* e) {
@@ -314,12 +314,6 @@ BinaryText plainText(JobState& job, Type* l, const OperatorExpression* r, const 
     return {typesetOp, "(", cppOp, ")", (known(job, l)->*rule)(job, typeOf(job, r))};
 }
 
-bool isArray(const Type* t) {
-    while (auto named = dynamic_cast<const NamedType*>(t))
-        t = named->target;
-    return t && t->getNumber() == Type::ARRAY;
-}
-
 // Arrays compare element by element (records and unions through the == written with their definitions).
 BinaryText equality(JobState& job, Type* l, const OperatorExpression* r, const std::string& op, BinaryRule rule) {
     BinaryText text = plainText(job, l, r, " " + op + " ", " " + op + " ", rule);
@@ -368,10 +362,6 @@ std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryO
 }
 
 namespace {
-bool isString(JobState& job, const Type* t) {
-    return t && t->getNumber() != Type::UNKNOWN && Type::equal(t, job.types().stringType());
-}
-
 // Whether the chain still joins texts onto its first operand's variable after
 // the step op r, noting the text r joins; the texts are those addition writes.
 void noteJoin(JobState& job, OperatorChain& chain, codegen::BinaryOperator op, const OperatorExpression* r) {

@@ -12,7 +12,6 @@ namespace {
 using emit::codeOf;
 using emit::innerOf;
 using emit::protoOf;
-using emit::typesetOf;
 
 const int SELF_REFERENCE_NOT_RECORD = 2;  // QUVException::makeSemantic
 

@@ -14,8 +14,6 @@
 
 namespace {
 using emit::codeOf;
-using emit::innerOf;
-using emit::protoOf;
 using emit::typesetOf;
 
 std::string labelComment(const std::string& label) {

@@ -177,8 +177,6 @@ private:
 	// the rule's result and its tokens skipped. False when there is none to
 	// take, and the rule parses as it always does.
 	bool takePrefetched(int kind, RefQUV_AST holder);
-	void saveLabels(ParserLabelState& state) const;
-	void restoreLabels(const ParserLabelState& state);
 	// The deepest frame a rule has entered, which a worker's parse reports.
 	std::uintptr_t deepestFrame = UINTPTR_MAX;
 	// Within a worker's parse of one declaration: where it began, the copies

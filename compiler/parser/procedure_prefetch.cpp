@@ -28,14 +28,14 @@ unsigned workerCount() {
 }  // namespace
 
 struct ProcedurePrefetch::Item {
-    enum State { Scouting, Waiting, Parsing, Parsed, Failed, Passed };
+    enum State { Waiting, Parsing, Parsed, Failed, Passed };
     long first = 0;             // token index of its first token
     int kind = 0;
     std::size_t begin = 0;      // its text, after the token before it
     int line = 1;               // where `begin` stands
     int column = 1;
     std::size_t end = 0;        // just after its separator
-    State state = Scouting;
+    State state = Waiting;
     PrefetchedDeclaration result;
 };
 
@@ -125,7 +125,6 @@ void ProcedurePrefetch::Shared::scout() {
                     open->result.separatorLine = token->getLine();
                     open->result.separatorColumn = token->getColumn();
                     open->end = lexer.offset();
-                    open->state = Item::Waiting;
                     found.push_back(std::move(open));
                 }
                 open.reset();
@@ -242,7 +241,7 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
     const unsigned workers = workerCount();
     if (text.size() < minimumSource || workers == 0)
         return nullptr;
-    std::unique_ptr<ProcedurePrefetch> prefetch(new ProcedurePrefetch(std::make_shared<Shared>(text, fileName)));
+    std::unique_ptr<ProcedurePrefetch> prefetch(new ProcedurePrefetch(std::make_unique<Shared>(text, fileName)));
     Shared* shared = prefetch->shared.get();
     prefetch->threads.emplace_back([shared] { shared->scout(); });
     for (unsigned i = 0; i < workers; ++i)
@@ -250,7 +249,7 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
     return prefetch;
 }
 
-ProcedurePrefetch::ProcedurePrefetch(std::shared_ptr<Shared> shared_) : shared(std::move(shared_)) {}
+ProcedurePrefetch::ProcedurePrefetch(std::unique_ptr<Shared> shared_) : shared(std::move(shared_)) {}
 
 ProcedurePrefetch::~ProcedurePrefetch() {
     {
@@ -290,29 +289,22 @@ void QUVParser::startPrefetch() {
         prefetch = ProcedurePrefetch::start(*prefetchSource, getFilename());
 }
 
-void QUVParser::saveLabels(ParserLabelState& state) const {
-    state.declaredLabels = declaredLabels;
-    state.declaredLabelIndex = declaredLabelIndex;
-    state.forwardLabels = forwardLabels;
-    state.expectedLb = expectedLb;
-    state.expectedLbLine = expectedLbLine;
-    state.expectedLbColumn = expectedLbColumn;
-    state.labelMode = labelMode;
-    state.collectExitLabel = collectExitLabel;
-    state.exitLabelNames = exitLabelNames;
+namespace {
+// The label state from the parser to a declaration's result, or back: both
+// hold it under the same names.
+template <class From, class To>
+void copyLabelState(const From& from, To& to) {
+    to.declaredLabels = from.declaredLabels;
+    to.declaredLabelIndex = from.declaredLabelIndex;
+    to.forwardLabels = from.forwardLabels;
+    to.expectedLb = from.expectedLb;
+    to.expectedLbLine = from.expectedLbLine;
+    to.expectedLbColumn = from.expectedLbColumn;
+    to.labelMode = from.labelMode;
+    to.collectExitLabel = from.collectExitLabel;
+    to.exitLabelNames = from.exitLabelNames;
 }
-
-void QUVParser::restoreLabels(const ParserLabelState& state) {
-    declaredLabels = state.declaredLabels;
-    declaredLabelIndex = state.declaredLabelIndex;
-    forwardLabels = state.forwardLabels;
-    expectedLb = state.expectedLb;
-    expectedLbLine = state.expectedLbLine;
-    expectedLbColumn = state.expectedLbColumn;
-    labelMode = state.labelMode;
-    collectExitLabel = state.collectExitLabel;
-    exitLabelNames = state.exitLabelNames;
-}
+}  // namespace
 
 // The worker's parse of one declaration of its run, which begins at the
 // parser's next token; `runTokens` tokens of the run are real, the one after
@@ -352,7 +344,7 @@ bool QUVParser::parseAhead(PrefetchedDeclaration& out, long runTokens) {
     antlr::RefToken separator = LT(1);
     if (separator->getLine() != out.separatorLine || separator->getColumn() != out.separatorColumn)
         return false;
-    saveLabels(out.labels);
+    copyLabelState(*this, out.labels);
     consume();
     return true;
 }
@@ -385,7 +377,7 @@ bool QUVParser::takePrefetched(int kind, RefQUV_AST holder) {
         appendHeader(holder, taken->header);
     returnAST = taken->declaration;
     ruleName = taken->ruleName;
-    restoreLabels(taken->labels);
+    copyLabelState(taken->labels, *this);
     copiedDeclarationNodes += taken->copies;
     ++prefetchedCount;
     return true;

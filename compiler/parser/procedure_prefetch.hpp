@@ -88,8 +88,8 @@ public:
 private:
     struct Item;
     struct Shared;
-    explicit ProcedurePrefetch(std::shared_ptr<Shared> shared);
+    explicit ProcedurePrefetch(std::unique_ptr<Shared> shared);
 
-    std::shared_ptr<Shared> shared;
+    std::unique_ptr<Shared> shared;
     std::vector<std::thread> threads;
 };
