@@ -177,4 +177,24 @@ TEST(ProcedurePrefetch, LongProgramsWithErrorsAnywhereParseAsTheParserParsesThem
         EXPECT_GT(taken, 0);
 }
 
+// Name lists whose copies pass the parser's allowance only when counted from
+// the first declaration on: the parse is refused at the same declaration
+// either way, though a worker that began further on counted too few.
+TEST(ProcedurePrefetch, CopiesPastTheAllowanceAreRefusedWhereTheParserRefusesThem)
+{
+    for (int depth : {8, 9, 10}) {
+        std::string type = "Int";
+        for (int level = 0; level < depth; ++level)
+            type = "Record(a, b : " + type + ")";
+        std::string procedures;
+        for (int n = 0; n < 16; ++n)
+            procedures += std::string(n ? ";\n" : "") + "        q" + std::to_string(n) + "( ) == [ %Loc [ a, b : " +
+                          type + " ] %Stm [ LB = s => $OLB = RETURN ] ]";
+        const std::string source = "%Prog p == [ ]\n[\n    %Proc [\n" + procedures +
+                                   "\n    ]\n    [ %Stm [ LB = m => $OLB = RETURN ] ]\n].\n";
+        expectSameParse(source, "records " + std::to_string(depth) + " deep");
+        EXPECT_NE(parse(source, 0).diagnostics.find("nested too deeply"), std::string::npos);
+    }
+}
+
 }  // namespace
