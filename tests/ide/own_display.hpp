@@ -1,0 +1,60 @@
+// For tests that run quvbench itself, as a user starts it: an X display of
+// the test's own (Xvfb) with openbox on it, programs started in the
+// background, and waits that poll for what the test expects.
+#pragma once
+#include <string>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace ide::test {
+
+// A program started in the background, ended with its process group when the object goes.
+struct Started {
+    pid_t pid = -1;
+    ~Started() { End(); }
+    void End();
+    // Whether it ended by itself within about `rounds` tenths of a second.
+    bool Ended(int rounds);
+};
+
+// Starts `command` through the shell in a process group of its own, its
+// standard output to `out` when given.
+void Start(Started& started, const std::string& command, int out = -1);
+
+bool Installed(const std::string& program);
+
+// Polls `check` about ten times a second, at most `rounds` times.
+template <typename F>
+bool Within(int rounds, F check)
+{
+    for (int i = 0; i < rounds; ++i) {
+        if (check())
+            return true;
+        ::usleep(100000);
+    }
+    return check();
+}
+
+// Xvfb of the given size with openbox on it, both ended when the object goes.
+class OwnDisplay {
+public:
+    // Empty when the display and its window manager run; else why not. The
+    // name stays empty where Xvfb itself did not start.
+    std::string Open(int width, int height);
+    // ":N".
+    const std::string& Name() const { return name_; }
+    // "DISPLAY=:N ", to put before a command.
+    std::string Env() const { return "DISPLAY=" + name_ + " "; }
+
+private:
+    // Declared in the order they start: the window manager ends before its display.
+    Started xvfb_;
+    Started wm_;
+    std::string name_;
+};
+
+// A number xwininfo prints after `label` for the window.
+int WindowValue(const OwnDisplay& display, const std::string& window, const std::string& label);
+
+} // namespace ide::test
