@@ -7,10 +7,10 @@
 
 namespace quv::test {
 
-wxImage GrabScreen(const wxRect& r)
+wxImage GrabScreen(const wxRect& r, const char* displayName)
 {
     wxImage image(r.width, r.height);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(displayName);
     if (!display) {
         ADD_FAILURE() << "cannot open the display";
         return image;

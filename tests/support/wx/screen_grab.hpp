@@ -8,8 +8,8 @@
 namespace quv::test {
 
 // The pixels of the screen rectangle r, read over a display connection of our
-// own; a failure to connect or to read fails the running test and gives an
-// image of r's size as it was made.
-wxImage GrabScreen(const wxRect& r);
+// own (to `display`, else the one DISPLAY names); a failure to connect or to
+// read fails the running test and gives an image of r's size as it was made.
+wxImage GrabScreen(const wxRect& r, const char* display = nullptr);
 
 } // namespace quv::test
