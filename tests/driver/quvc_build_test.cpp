@@ -16,6 +16,7 @@
 
 #include "compiler/core/gbk.hpp"
 #include "job_recorder.hpp"
+#include "markdown_page.hpp"
 #include "platform/process_runner.hpp"
 #include "process_tree.hpp"
 #include "tool_run.hpp"
@@ -89,6 +90,31 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
                       std::string::npos);
         }
     }
+}
+
+// The first program a newcomer reads in the README is the example project
+// examples/hello, built and run as the README shows (a copy, named by its
+// full path from another folder), and it prints the README's next block.
+TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeShows) {
+    const MarkdownPage readme = ReadMarkdown(readBytes(QUV_README));
+    const std::string source = readBytes(QUV_EXAMPLES_DIR "/hello/hello.e");
+    const auto shown = std::find(readme.codeBlocks.begin(), readme.codeBlocks.end(), source);
+    ASSERT_NE(shown, readme.codeBlocks.end()) << "the README does not show examples/hello/hello.e as it is";
+    ASSERT_NE(shown + 1, readme.codeBlocks.end()) << "no block after the program for its output";
+    const std::string& printed = *(shown + 1);
+
+    copyIn(QUV_EXAMPLES_DIR "/hello", "hello");
+    std::filesystem::create_directory(dir / "elsewhere");
+    const std::string project = dir / "hello/hello.prj";
+    const ToolRun build = quvc("build '" + project + "'", "elsewhere");
+    EXPECT_EQ(build.status, 0) << build.out << readBytes(dir / "stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir / "hello/hello.exe"));
+    const ToolRun run = quvc("run '" + project + "'", "elsewhere");
+    EXPECT_EQ(run.status, 0) << run.out << readBytes(dir / "stderr.txt");
+    EXPECT_EQ(programOutput(run.out, dir / "hello/hello.exe"), printed) << run.out;
+    EXPECT_NE(run.out.find("stage " + dir / "hello/hello.e" + ": Semantic Checking Finished!, 0 errors found!\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // Relative names come from the project file's folder, a subfolder's too, and

@@ -1,0 +1,19 @@
+// A Markdown page as the checks of the documentation read it: its fenced code
+// blocks, apart from the lines a reader reads as text.
+#pragma once
+#include <string>
+#include <vector>
+
+struct MarkdownLine {
+    int number;  // from 1
+    std::string text;
+};
+
+struct MarkdownPage {
+    // Each block's lines between its fences, every line ending in '\n'.
+    std::vector<std::string> codeBlocks;
+    // The lines outside the code blocks (tables and headings among them).
+    std::vector<MarkdownLine> textLines;
+};
+
+MarkdownPage ReadMarkdown(const std::string& text);
