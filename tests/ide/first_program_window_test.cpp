@@ -78,21 +78,26 @@ protected:
         return false;
     }
 
-    // The screen once two looks a little apart see the same: the panes have
-    // taken in what they were sent.
+    // The screen once it has looked the same for about a second: the panes
+    // have taken in what they were sent. The editor's caret blinks all the
+    // while; a row of text is far more pixels than a caret.
     wxImage SettledScreen()
     {
         const wxRect all(0, 0, kScreenWidth, kScreenHeight);
+        const int pixels = kScreenWidth * kScreenHeight;
+        const int caretPixels = 200;
         wxImage last = quv::test::GrabScreen(all, display.Name().c_str());
-        for (int round = 0; round < 50; ++round) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int alike = 0;
+        for (int round = 0; round < 100 && alike < 4; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
             wxImage now = quv::test::GrabScreen(all, display.Name().c_str());
-            const size_t bytes = static_cast<size_t>(kScreenWidth) * kScreenHeight * 3;
-            if (std::equal(now.GetData(), now.GetData() + bytes, last.GetData()))
-                return now;
+            int changed = 0;
+            for (int p = 0; p < pixels && changed <= caretPixels; ++p)
+                changed += !std::equal(now.GetData() + 3 * p, now.GetData() + 3 * p + 3, last.GetData() + 3 * p);
+            alike = changed <= caretPixels ? alike + 1 : 0;
             last = now;
         }
-        ADD_FAILURE() << "the screen did not settle";
+        EXPECT_EQ(alike, 4) << "the screen did not settle";
         return last;
     }
 
@@ -101,9 +106,9 @@ protected:
     template <typename F>
     bool PressUntil(const std::string& key, F done)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
             Xdotool("key " + key);
-            if (Within(100, done))
+            if (Within(40, done))
                 return true;
         }
         return false;
