@@ -10,6 +10,8 @@
 #include <climits>
 #include <set>
 
+#include "platform/toolchain/precompiled_record.hpp"
+
 namespace toolchain {
 
 namespace {
@@ -257,7 +259,8 @@ bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::s
     std::string written, rule;
     if (!readAll(folder + "/quv.hpp.options", written) || lines(written) != options)
         return false;
-    if (!readAll(folder + "/quv.hpp", header) || !readAll(folder + "/quv.hpp.d", rule))
+    if (!readAll(folder + "/quv.hpp", header) || !readAll(folder + "/quv.hpp.d", rule) ||
+        !recordHolds(folder, header, rule))
         return false;
     struct timespec made, read;
     if (!modifiedAt(folder + "/quv.hpp.gch", made))

@@ -1,18 +1,20 @@
 // The run-time header quv.hpp precompiled once, with cl.exe's options, into
 // the folder "pch" beside cl.exe: quv.hpp (a copy of the header it was made
 // from), quv.hpp.gch, quv.hpp.options (g++'s options, one a line, besides
-// -x c++-header) and quv.hpp.d (the headers it read, as g++ -MD writes them).
+// -x c++-header), quv.hpp.d (the headers it read, as g++ -MD writes them) and
+// quv.hpp.record, which vouches for the bytes of the rest
+// (precompiled_record.hpp).
 //
 // g++ takes a precompiled header only as the first thing a source includes,
 // while a generated source reaches quv.hpp through its own headers. So a
 // compile whose source leads to quv.hpp before anything else has g++ include
 // the copy first (-include); g++ then reads its .gch, and the source's own
 // include of quv.hpp finds the header's guard set. That is done only where it
-// changes nothing: the same options, a quv.hpp where the source would find it
-// with the bytes the .gch was made from, none of the headers the .gch read
-// newer than it, and no include folder holding a name those headers are
-// found by. g++ itself falls back to the copy's text when it cannot take the
-// .gch (another compiler, a broken file).
+// changes nothing: a folder whose record holds, the same options, a quv.hpp
+// where the source would find it with the bytes the .gch was made from, none
+// of the headers the .gch read newer than it, and no include folder holding a
+// name those headers are found by. g++ itself falls back to the copy's text
+// when it cannot take a whole .gch (another compiler's).
 #pragma once
 #include <string>
 #include <vector>

@@ -91,6 +91,25 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
     }
 }
 
+// A copy of the tool chain whose precompiled header was cut short (an
+// interrupted copy or install, a full disk) still builds: the compile reads
+// the plain header.
+TEST_F(QuvcBuild, AToolChainWithItsPrecompiledHeaderCutShortBuilds) {
+    copyIn(QUV_EXAMPLES_DIR "/pipeline", "p");
+    copyIn(QUV_TOOLCHAIN_DIR, "tools");
+    const std::string gch = dir / "tools/pch/quv.hpp.gch";
+    const auto size = std::filesystem::file_size(gch);
+    for (const auto cut : {size / 2, decltype(size){100}}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::resize_file(gch, cut);
+        const RunResult run = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" + dir / "tools" +
+                                         "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" + dir / "tools" +
+                                         "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(programOutput(run.out, "pipeline.exe"), "1\n4\n9\n16\n25\n") << run.out;
+    }
+}
+
 // Builds of one folder at the same time (quvc run in a terminal while the IDE
 // builds the same project) each succeed and run the program they built: no
 // link reads an object another build is writing, no failed build takes a
