@@ -12,8 +12,10 @@
 // include of quv.hpp finds the header's guard set. That is done only where it
 // changes nothing: a folder whose record holds, the same options, a quv.hpp
 // where the source would find it with the bytes the .gch was made from, none
-// of the headers the .gch read newer than it, and no include folder holding a
-// name those headers are found by. g++ itself falls back to the copy's text
+// of the headers the .gch read newer than it, and no include folder (those of
+// g++'s environment too: CPATH, CPLUS_INCLUDE_PATH) holding a file by a name
+// one of those headers may have been included by, which g++ would read
+// instead. g++ itself falls back to the copy's text
 // when it cannot take a whole .gch (another compiler's).
 #pragma once
 #include <string>
@@ -25,8 +27,8 @@ class PrecompiledHeader {
 public:
     // The precompiled header in `folder` for compiles with g++'s `options`
     // (those before the -I folders, the -D macros among them, in order) and
-    // the include folders `includes`; unusable when anything in the folder
-    // is missing or does not fit.
+    // the -I folders `includes`, followed by those of g++'s environment;
+    // unusable when anything in the folder is missing or does not fit.
     PrecompiledHeader(const std::string& folder, const std::vector<std::string>& options,
                       const std::vector<std::string>& includes);
 

@@ -98,8 +98,12 @@ protected:
     }
 
     // cl.exe's exit status for the source with the makefile's options and `more`.
-    int compile(const std::string& name, const std::string& more = "", const std::string& include = "") {
-        const RunResult r = runCommand("cd '" + dir / "project" + "' && '" + tool("cl.exe") + "' -I" +
+    // `environment`: NAME=VALUE words for cl.exe's environment, which holds
+    // no include folders of g++'s otherwise.
+    int compile(const std::string& name, const std::string& more = "", const std::string& include = "",
+                const std::string& environment = "") {
+        const RunResult r = runCommand("cd '" + dir / "project" + "' && env -u CPATH -u CPLUS_INCLUDE_PATH " +
+                                       "-u C_INCLUDE_PATH " + environment + " '" + tool("cl.exe") + "' -I" +
                                        (include.empty() ? dir / "runtime" : include) +
                                        " /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" /D \"_MBCS\" " +
                                        more + " /c " + name + ".cpp 2>&1");
@@ -133,12 +137,49 @@ TEST_F(PrecompiledCompile, ASourceThatLeadsToTheHeaderTakesItWhereItFits) {
     EXPECT_EQ(compile("own"), 0) << output;
 }
 
+// g++ reads a header of the same name in an include folder in place of the
+// system's, also in the folders of its environment (CPATH and
+// CPLUS_INCLUDE_PATH, where an empty element is the current folder): the
+// plain header then, as the compile reads it. A folder that only holds
+// folders of the names the system's headers lie in, or of a header's own
+// name, does not stand in the way, nor does C_INCLUDE_PATH, read for C only.
 TEST_F(PrecompiledCompile, AnIncludeFolderThatHidesASystemHeaderGetsThePlainHeader) {
+    const std::string header = readFile(QUV_RUNTIME_DIR "/quv.hpp");
+    const std::string ownString = "#define QUV_OWN_STRING 1\n#include_next <string>\n";
     fs::create_directories(dir / "hiding");
-    write(dir / "hiding/quv.hpp", readFile(QUV_RUNTIME_DIR "/quv.hpp"));
-    write(dir / "hiding/string", "#define QUV_OWN_STRING 1\n#include_next <string>\n");
-    writeSource("hidden", std::string(kPlain) + "#ifndef QUV_OWN_STRING\n#error the system's string\n#endif\n");
-    EXPECT_EQ(compile("hidden", "", dir / "hiding"), 0) << output;
+    write(dir / "hiding/quv.hpp", header);
+    write(dir / "hiding/string", ownString);
+    for (const char* folder : {"lib", "include/c++/12", "usr/include/c++/12/bits", "gcc/x86_64-linux-gnu/12", "bits",
+                               "string"})
+        fs::create_directories(dir / "folders/" + folder);
+    write(dir / "folders/quv.hpp", header);
+    write(dir / "folders/bits/own.h", "");
+    const struct {
+        const char* name;
+        std::string include;  // -I; empty: the run-time header's folder
+        std::string environment;
+        bool hidden;
+    } cases[] = {
+        {"an -I folder", dir / "hiding", "", true},
+        {"CPATH", "", "CPATH='" + dir / "hiding" + "'", true},
+        {"CPLUS_INCLUDE_PATH", "", "CPLUS_INCLUDE_PATH='/nowhere:" + dir / "hiding" + "'", true},
+        {"the current folder, as an empty element of CPATH", "", "CPATH=:/nowhere", true},
+        {"C_INCLUDE_PATH", "", "C_INCLUDE_PATH='" + dir / "hiding" + "'", false},
+        {"folders named as the system's", dir / "folders", "", false},
+        {"them through CPATH", "", "CPATH='" + dir / "folders" + "'", false},
+    };
+    const std::string mark = "QUV_OWN_STRING\n#error the system's string\n#endif\n";
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "hidden" + std::to_string(n++);
+        if (c.environment == "CPATH=:/nowhere")
+            write(dir / "project/string", ownString);
+        writeSource(name, c.hidden ? std::string(kPlain) + "#ifndef " + mark
+                                   : std::string(kTaken) + "#ifdef QUV_OWN_STRING\n#error the own string\n#endif\n");
+        EXPECT_EQ(compile(name, "", c.include, c.environment), 0) << output;
+        fs::remove(dir / "project/string");
+    }
 }
 
 TEST_F(PrecompiledCompile, AHeaderNewerThanThePrecompiledOneGetsThePlainHeader) {
