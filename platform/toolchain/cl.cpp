@@ -314,7 +314,8 @@ int main(int argc, char** argv) {
         toolchain::removeLeftovers(object, kObjectTag, kShortName);
         std::vector<std::string> gxx = {QUV_GXX};
         gxx.insert(gxx.end(), std::begin(kOptions), std::end(kOptions));
-        gxx.insert(gxx.end(), {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
+        gxx.insert(gxx.end(),
+                   {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
         const std::string header = precompiled.forcedInclude(source);
         if (!header.empty()) {
             gxx.push_back("-include");

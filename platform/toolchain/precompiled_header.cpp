@@ -177,7 +177,8 @@ std::vector<std::string> environmentIncludes() {
         std::size_t start = 0;
         for (;;) {
             const std::size_t colon = list.find(':', start);
-            const std::string folder = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            const std::size_t end = colon == std::string::npos ? list.size() : colon;
+            const std::string folder = list.substr(start, end - start);
             folders.push_back(folder.empty() ? "." : folder);
             if (colon == std::string::npos)
                 break;

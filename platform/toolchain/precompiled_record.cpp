@@ -204,9 +204,11 @@ bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
             return failWith(error, "cannot read " + path);
         struct stat st;
         const std::string line = recordLineOf(f.name, fd, st);
-        const bool synced = fsync(fd) == 0;
+        const bool synced = !line.empty() && fsync(fd) == 0;
+        const int number = errno;
         close(fd);
-        if (line.empty() || !synced)
+        errno = number;
+        if (!synced)
             return failWith(error, "cannot read " + path + " whole");
         record += line;
     }
@@ -233,8 +235,10 @@ bool recordHolds(const std::string& folder, const std::string& header, const std
     const std::string start = recordLine(kHeader, header) + recordLine(kRule, rule);
     if (record.compare(0, start.size(), start) != 0)
         return false;
+    // The rest is the .gch's one line.
     const std::string gchLine = record.substr(start.size());
-    if (gchLine.compare(0, sizeof kGch, std::string(kGch) + " ") != 0 || gchLine.find('\n') + 1 != gchLine.size())
+    const std::string named = std::string(kGch) + " ";
+    if (gchLine.compare(0, named.size(), named) != 0 || gchLine.find('\n') + 1 != gchLine.size())
         return false;
     return gchHolds(folder, gchLine);
 }
