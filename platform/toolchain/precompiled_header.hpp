@@ -15,8 +15,8 @@
 // of the headers the .gch read newer than it, and no include folder (those of
 // g++'s environment too: CPATH, CPLUS_INCLUDE_PATH) holding a file by a name
 // one of those headers may have been included by, which g++ would read
-// instead. g++ itself falls back to the copy's text
-// when it cannot take a whole .gch (another compiler's).
+// instead. g++ itself falls back to the copy's text when it cannot take a
+// whole .gch (another compiler's).
 #pragma once
 #include <string>
 #include <vector>
