@@ -14,6 +14,11 @@
 // Each g++ runs in a process group of its own, which ends with it and with a
 // stop of cl.exe: the compiler and assembler it starts do not outlive us.
 //
+// g++ writes each object to a hidden file beside it (hidden_output.hpp),
+// which takes the object's name once g++ succeeded: a link of another build
+// of the same folder never reads an object half written, and a failed or
+// stopped compile leaves the object that was there.
+//
 // A source that leads to the run-time header quv.hpp before anything else
 // compiles with the header precompiled beside cl.exe, where it fits
 // (precompiled_header.hpp).
@@ -21,12 +26,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
 
 #include "platform/process_runner.hpp"
+#include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/tool_arguments.hpp"
 #include "platform/toolchain/tool_steps.hpp"
@@ -40,6 +47,21 @@ const char kTool[] = "cl.exe";
 // shared variable relies on every read going to memory. The tool chain's
 // build precompiles the run-time header with these and the makefiles' macros.
 const char* const kOptions[] = {"-std=gnu++17", "-pthread"};
+
+// An object's hidden file: ".NAME.obj.cl-PID-N", N the source's place in the
+// call, so two sources with one object name do not share one.
+const char kObjectTag[] = ".cl-";
+const char kShortName[] = ".quv-cl-";  // where the object's name would make the name too long
+
+// The hidden files of this call, for a stop to remove; set before the first
+// compile starts and not changed after.
+const char* const* hiddenObjects = nullptr;
+size_t hiddenCount = 0;
+
+extern "C" void removeHiddenObjects(bool) {
+    for (size_t i = 0; i < hiddenCount; ++i)
+        unlink(hiddenObjects[i]);
+}
 
 int refuse(const std::string& message) {
     std::cerr << kTool << ": " << message << std::endl;
@@ -85,6 +107,26 @@ unsigned jobLimit() {
     return value < cores ? static_cast<unsigned>(value) : cores;
 }
 
+// What g++ makes for one source: the object, written first to its hidden file.
+struct Target {
+    std::string object;
+    std::string hidden;
+};
+
+// Gives a compile's object its name when the compile succeeded, else removes
+// what it wrote; the exit code, 2 with `error` set when the object cannot
+// take its name.
+int finish(const Target& target, int exitCode, std::string& error) {
+    if (exitCode == 0 && std::rename(target.hidden.c_str(), target.object.c_str()) == 0)
+        return 0;
+    const int number = errno;
+    unlink(target.hidden.c_str());
+    if (exitCode != 0)
+        return exitCode;
+    error = "cannot put the object in place as '" + target.object + "': " + std::strerror(number);
+    return 2;
+}
+
 // One compile running with its standard output and standard error in a file
 // of its own (already removed from its folder), read back once it has ended.
 struct Compile {
@@ -93,7 +135,7 @@ struct Compile {
     pid_t pid = 0;
     bool done = false;
     int exitCode = 0;
-    std::string startError;
+    std::string error;
 };
 
 // A file for a compiler's output, already removed from its folder: in
@@ -116,7 +158,7 @@ void start(Compile& c) {
     if (c.output < 0) {
         c.done = true;
         c.exitCode = 2;
-        c.startError = std::string("cannot make a file for the compiler's output: ") + std::strerror(errno);
+        c.error = std::string("cannot make a file for the compiler's output: ") + std::strerror(errno);
         return;
     }
     std::string error;
@@ -124,7 +166,7 @@ void start(Compile& c) {
     if (c.pid == 0) {
         c.done = true;
         c.exitCode = 2;
-        c.startError = "cannot run '" + c.argv[0] + "': " + error;
+        c.error = "cannot run '" + c.argv[0] + "': " + error;
     }
 }
 
@@ -140,16 +182,11 @@ void writeAll(int fd, const char* data, size_t size) {
     }
 }
 
-// Passes on a finished compile: its source's name, then its output.
-void report(const std::string& source, Compile& c) {
-    std::cout << source << std::endl;
-    if (!c.startError.empty())
-        std::cerr << kTool << ": " << c.startError << std::endl;
-    if (c.output < 0)
-        return;
+// Copies a compiler's output file to our standard error, then closes it.
+void passOn(int output) {
     char buffer[65536];
     for (off_t at = 0;;) {
-        const ssize_t n = pread(c.output, buffer, sizeof buffer, at);
+        const ssize_t n = pread(output, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -157,14 +194,24 @@ void report(const std::string& source, Compile& c) {
         writeAll(2, buffer, static_cast<size_t>(n));
         at += n;
     }
-    close(c.output);
+    close(output);
+}
+
+// Passes on a finished compile: its source's name, then its output and what
+// went wrong around it.
+void report(const std::string& source, Compile& c) {
+    std::cout << source << std::endl;
+    if (c.output >= 0)
+        passOn(c.output);
     c.output = -1;
+    if (!c.error.empty())
+        std::cerr << kTool << ": " << c.error << std::endl;
 }
 
 // Compiles the sources side by side, at most `jobs` at a time, and reports
 // each in the order of the sources as soon as it and those before it are done.
-int compileSideBySide(const std::vector<std::string>& sources, const std::vector<std::vector<std::string>>& commands,
-                      unsigned jobs) {
+int compileSideBySide(const std::vector<std::string>& sources, const std::vector<Target>& targets,
+                      const std::vector<std::vector<std::string>>& commands, unsigned jobs) {
     std::vector<Compile> compiles(sources.size());
     size_t next = 0;
     size_t reported = 0;
@@ -191,11 +238,12 @@ int compileSideBySide(const std::vector<std::string>& sources, const std::vector
         const pid_t ended = toolchain::awaitStep(-1, exitCode);
         if (ended == 0)
             break;
-        for (Compile& c : compiles) {
+        for (size_t i = 0; i < compiles.size(); ++i) {
+            Compile& c = compiles[i];
             if (c.pid != ended || c.done)
                 continue;
             c.done = true;
-            c.exitCode = exitCode;
+            c.exitCode = finish(targets[i], exitCode, c.error);
             --running;
             break;
         }
@@ -207,7 +255,7 @@ int compileSideBySide(const std::vector<std::string>& sources, const std::vector
 
 int main(int argc, char** argv) {
     // Within the grace make gives us, so that the compilers are gone first.
-    toolchain::endStepsOnStop(platform::kStopGrace / 4);
+    toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeHiddenObjects});
     std::vector<std::string> words;
     std::string error;
     if (!toolchain::expandResponseFiles(std::vector<std::string>(argv + 1, argv + argc), words, error))
@@ -257,12 +305,17 @@ int main(int argc, char** argv) {
         return refuse("QUV_CL_JOBS must be a positive number of compile jobs");
 
     const toolchain::PrecompiledHeader precompiled(toolchain::precompiledFolder(), options, includes);
+    std::vector<Target> targets;
     std::vector<std::vector<std::string>> commands;
     for (const std::string& source : sources) {
         const std::string object = source.substr(0, source.rfind('.')) + ".obj";
+        const int serial = static_cast<int>(targets.size());
+        targets.push_back({object, toolchain::hiddenOutput(object, kObjectTag, kShortName, serial)});
+        toolchain::removeLeftovers(object, kObjectTag, kShortName);
         std::vector<std::string> gxx = {QUV_GXX};
         gxx.insert(gxx.end(), std::begin(kOptions), std::end(kOptions));
-        gxx.insert(gxx.end(), {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(object)});
+        gxx.insert(gxx.end(),
+                   {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
         const std::string header = precompiled.forcedInclude(source);
         if (!header.empty()) {
             gxx.push_back("-include");
@@ -271,15 +324,30 @@ int main(int argc, char** argv) {
         gxx.insert(gxx.end(), flags.begin(), flags.end());
         commands.push_back(gxx);
     }
-    if (jobs > 1 && sources.size() > 1)
-        return compileSideBySide(sources, commands, jobs);
-
-    int status = 0;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        std::cout << sources[i] << std::endl;
-        const int code = toolchain::runStep(kTool, commands[i], true);
-        if (code != 0)
-            status = code;
+    std::vector<const char*> hidden;
+    for (const Target& target : targets)
+        hidden.push_back(target.hidden.c_str());
+    {
+        const toolchain::StopsHeld held;
+        hiddenObjects = hidden.data();
+        hiddenCount = hidden.size();
     }
+    int status = 0;
+    if (jobs > 1 && sources.size() > 1) {
+        status = compileSideBySide(sources, targets, commands, jobs);
+    } else {
+        for (size_t i = 0; i < sources.size(); ++i) {
+            std::cout << sources[i] << std::endl;
+            std::string failure;
+            const int code = finish(targets[i], toolchain::runStep(kTool, commands[i], true), failure);
+            if (!failure.empty())
+                std::cerr << kTool << ": " << failure << std::endl;
+            if (code != 0)
+                status = code;
+        }
+    }
+    // Every hidden file is in place or gone; the names go with this frame.
+    const toolchain::StopsHeld held;
+    hiddenCount = 0;
     return status;
 }

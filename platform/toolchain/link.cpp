@@ -8,9 +8,7 @@
 // and with a stop of link.exe, so the linker it starts does not outlive us.
 //
 // Options without a meaning here are ignored; any other is refused.
-#include <dirent.h>
 #include <limits.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include <iostream>
 
 #include "platform/process_runner.hpp"
+#include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/tool_arguments.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
@@ -39,52 +38,14 @@ bool isIgnored(const std::string& word) {
     return word.size() > 9 && toolchain::sameLetters(word.substr(1, 8), "machine:");
 }
 
-// The file g++ writes the program to, beside the program: hidden, without the
-// program's extension at its end, and named after this link's process, so a
-// link killed without a word leaves nothing that can be taken for the
-// program, and a later link can tell that leftover's link is gone.
+// The program's hidden file (hidden_output.hpp) without the program's
+// extension at its end, so nothing a killed link leaves is taken for a program.
 const char kLinkTag[] = ".link-";
-const char kShortPrefix[] = ".quv-link-";  // where the program's name would make the name too long
+const char kShortName[] = ".quv-link-";  // where the program's name would make the name too long
 char temporary[PATH_MAX];
 
 extern "C" void removeTemporary(bool) {
     unlink(temporary);
-}
-
-std::string folderOf(const std::string& file) {
-    const size_t slash = file.rfind('/');
-    return slash == std::string::npos ? "" : file.substr(0, slash + 1);
-}
-
-std::string temporaryFor(const std::string& program) {
-    const std::string folder = folderOf(program);
-    const std::string name = "." + program.substr(folder.size()) + kLinkTag;
-    const std::string id = std::to_string(getpid());
-    return folder + (name.size() + id.size() <= NAME_MAX ? name : kShortPrefix) + id;
-}
-
-// Removes what links of `program` that are gone left in its folder: a
-// leftover whose link's process no longer runs.
-void removeLeftovers(const std::string& program) {
-    const std::string folder = folderOf(program);
-    const std::string name = "." + program.substr(folder.size()) + kLinkTag;
-    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
-    if (!entries)
-        return;
-    while (const dirent* entry = readdir(entries)) {
-        const std::string file = entry->d_name;
-        size_t digits = 0;
-        for (const std::string& start : {name, std::string(kShortPrefix)})
-            if (file.size() > start.size() && file.compare(0, start.size(), start) == 0)
-                digits = start.size();
-        if (digits == 0 || file.find_first_not_of("0123456789", digits) != std::string::npos ||
-            file.size() - digits > 9)
-            continue;
-        const pid_t owner = static_cast<pid_t>(std::stol(file.substr(digits)));
-        if (owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH)
-            unlink((folder + file).c_str());
-    }
-    closedir(entries);
 }
 
 }  // namespace
@@ -120,10 +81,10 @@ int main(int argc, char** argv) {
     if (out.empty())
         out = objects.front().substr(0, objects.front().rfind('.')) + ".exe";
 
-    const std::string linked = temporaryFor(out);
+    const std::string linked = toolchain::hiddenOutput(out, kLinkTag, kShortName);
     if (linked.size() >= sizeof temporary)
         return refuse("the program's name is too long: '" + out + "'");
-    removeLeftovers(out);
+    toolchain::removeLeftovers(out, kLinkTag, kShortName);
     {
         const toolchain::StopsHeld held;
         std::strcpy(temporary, linked.c_str());

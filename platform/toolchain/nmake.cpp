@@ -19,7 +19,8 @@
 // Each command is echoed and run; the first that fails ends make with status 2.
 // As make does, a command that fails or is stopped takes its target with it
 // when it touched the target (a batch rule's objects stay: each compiler
-// removes the object it did not finish).
+// removes the object it did not finish); cl.exe and link.exe beside make
+// change their targets only when they succeed, so theirs stay too.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,17 +342,24 @@ void Make::runCommand(const Command& command, const std::string* sources, const 
     if (argv.empty())
         return;
     // The tool chain's own programs are found beside make first.
+    bool besideMake = false;
     if (argv[0].find('/') == std::string::npos) {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         if (n > 0) {
             std::string beside(self, n);
             beside = beside.substr(0, beside.rfind('/') + 1) + argv[0];
-            if (access(beside.c_str(), X_OK) == 0)
+            besideMake = access(beside.c_str(), X_OK) == 0;
+            if (besideMake)
                 argv[0] = beside;
         }
     }
-    TargetWatch watch(target);
+    // cl.exe and link.exe put an output in place only whole and only once it
+    // succeeded: when one of them fails, a change to its target came from
+    // elsewhere (another build of the same folder) and is not ours to undo.
+    const bool writesWhole = besideMake && (toolchain::endsWithLetters(argv[0], "/cl.exe") ||
+                                            toolchain::endsWithLetters(argv[0], "/link.exe"));
+    TargetWatch watch(writesWhole ? nullptr : target);
     const int code = toolchain::runStep("nmake", argv, false);
     if (code != 0) {
         watch.commandFailed();

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <set>
+
+#include "platform/toolchain/precompiled_record.hpp"
 
 namespace toolchain {
 
@@ -122,39 +125,67 @@ bool restOfLineIsSpace(const std::string& text, std::size_t at) {
     return false;
 }
 
-// Every folder and file name that the paths go through.
-std::set<std::string> pathComponents(const std::vector<std::string>& paths) {
+// The names through which g++ may have found each of `headers`: every tail
+// of its path, from the file's own name up to the whole path, as the header
+// was found as a search folder's path followed by the name it was included by.
+std::set<std::string> namesFoundBy(const std::vector<std::string>& headers) {
     std::set<std::string> names;
-    for (const std::string& path : paths) {
-        std::size_t start = 0;
-        while (start < path.size()) {
-            std::size_t end = path.find('/', start);
-            if (end == std::string::npos)
-                end = path.size();
-            if (end > start)
-                names.insert(path.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    for (const std::string& header : headers)
+        for (std::size_t slash = header.find('/'); slash != std::string::npos; slash = header.find('/', slash + 1))
+            if (slash + 1 < header.size())
+                names.insert(header.substr(slash + 1));
+    for (const std::string& header : headers)
+        if (!header.empty() && header[0] != '/')
+            names.insert(header);
     return names;
 }
 
-// Whether a folder g++ searches before the system's holds a name through
-// which it would find another header than the one the .gch read.
-bool shadows(const std::string& folder, const std::set<std::string>& names) {
+// Whether `folder` holds a file g++ would open for one of `names` (what is
+// not a folder: g++ passes over a folder of that name).
+bool holdsAny(const std::string& folder, const std::set<std::string>& names) {
+    // Only a name whose first part is in the folder can be found there; a
+    // folder that cannot be listed (but perhaps searched) is asked for each.
+    std::set<std::string> entries;
     DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    if (!dir && (errno == ENOENT || errno == ENOTDIR))
         return false;
-    bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && names.count(name)) {
-            found = true;
-            break;
+    if (dir) {
+        while (const dirent* entry = readdir(dir))
+            entries.insert(entry->d_name);
+        closedir(dir);
+    }
+    for (const std::string& name : names) {
+        if (dir && !entries.count(name.substr(0, name.find('/'))))
+            continue;
+        struct stat st;
+        if (stat((folder + "/" + name).c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : errno != ENOENT && errno != ENOTDIR)
+            return true;
+    }
+    return false;
+}
+
+// The include folders of g++'s environment for C++ (CPATH after the -I
+// folders, CPLUS_INCLUDE_PATH after those, both before the system's); an
+// empty element stands for the current folder, as for g++.
+std::vector<std::string> environmentIncludes() {
+    std::vector<std::string> folders;
+    for (const char* variable : {"CPATH", "CPLUS_INCLUDE_PATH"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value)
+            continue;
+        const std::string list = value;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t colon = list.find(':', start);
+            const std::size_t end = colon == std::string::npos ? list.size() : colon;
+            const std::string folder = list.substr(start, end - start);
+            folders.push_back(folder.empty() ? "." : folder);
+            if (colon == std::string::npos)
+                break;
+            start = colon + 1;
         }
     }
-    closedir(dir);
-    return found;
+    return folders;
 }
 
 bool modifiedAt(const std::string& path, struct timespec& time) {
@@ -249,6 +280,8 @@ std::string precompiledFolder() {
 PrecompiledHeader::PrecompiledHeader(const std::string& folder, const std::vector<std::string>& options,
                                      const std::vector<std::string>& includes_)
     : includes(includes_) {
+    const std::vector<std::string> fromEnvironment = environmentIncludes();
+    includes.insert(includes.end(), fromEnvironment.begin(), fromEnvironment.end());
     if (!folder.empty() && fits(folder, options))
         copy = folder + "/quv.hpp";
 }
@@ -269,11 +302,12 @@ bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::s
         if (!modifiedAt(h, read) || later(read, made))
             return false;
     // The first is the copy itself, the rest the system's headers.
-    const std::set<std::string> names = pathComponents(std::vector<std::string>(headers.begin() + 1, headers.end()));
+    const std::set<std::string> names = namesFoundBy(std::vector<std::string>(headers.begin() + 1, headers.end()));
     for (const std::string& include : includes)
-        if (shadows(include, names))
+        if (holdsAny(include, names))
             return false;
-    return true;
+    // Last, as it may read the whole .gch.
+    return recordHolds(folder, header, rule);
 }
 
 std::string PrecompiledHeader::forcedInclude(const std::string& source) const {

@@ -117,6 +117,54 @@ TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeS
         << run.out;
 }
 
+// A copy of the tool chain whose precompiled header was cut short (an
+// interrupted copy or install, a full disk) still builds: the compile reads
+// the plain header.
+TEST_F(QuvcBuild, AToolChainWithItsPrecompiledHeaderCutShortBuilds) {
+    copyIn(QUV_EXAMPLES_DIR "/pipeline", "p");
+    copyIn(QUV_TOOLCHAIN_DIR, "tools");
+    const std::string gch = dir / "tools/pch/quv.hpp.gch";
+    const auto size = std::filesystem::file_size(gch);
+    for (const auto cut : {size / 2, decltype(size){100}}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::resize_file(gch, cut);
+        const RunResult run = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" + dir / "tools" +
+                                         "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" + dir / "tools" +
+                                         "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(programOutput(run.out, "pipeline.exe"), "1\n4\n9\n16\n25\n") << run.out;
+    }
+}
+
+// Builds of one folder at the same time (quvc run in a terminal while the IDE
+// builds the same project) each succeed and run the program they built: no
+// link reads an object another build is writing, no failed build takes a
+// program another put in place, and nothing of theirs is left beside it.
+TEST_F(QuvcBuild, BuildsOfOneFolderAtOnceAllSucceed) {
+    copyIn(QUV_EXAMPLES_DIR "/pipeline", "p");
+    const int kBuilds = 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<ToolRun> runs(kBuilds);
+        std::vector<std::thread> builds;
+        for (int i = 0; i < kBuilds; ++i)
+            builds.emplace_back([&, i] {
+                const RunResult r = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
+                                               "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
+                                               "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+                runs[i] = ToolRun{r.out, r.status};
+            });
+        for (std::thread& build : builds)
+            build.join();
+        for (const ToolRun& run : runs) {
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_EQ(programOutput(run.out, "pipeline.exe"), "1\n4\n9\n16\n25\n") << run.out;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "p"))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
+
 // Relative names come from the project file's folder, a subfolder's too, and
 // the makefile names them in full; an absolute name is kept as it stands.
 TEST_F(QuvcBuild, RelativeNamesAreTakenFromTheProjectFilesFolder) {

@@ -336,3 +336,113 @@ TEST_F(Nmake, ALinkReplacesTheProgramOnlyWhenItSucceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+bool appears(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return access(path.c_str(), F_OK) == 0;
+}
+
+std::vector<std::string> hiddenFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// An assembler in place of g++'s (found through COMPILER_PATH) writes the
+// object in two parts and waits between them until the test lets it go on:
+// while it writes, the object's name still holds the object that was there,
+// for a link of another build to read whole; a compile that fails leaves
+// that object, one that succeeds puts its own in its place; neither leaves a
+// file beside it, and the leftover of a compile killed without a word goes.
+TEST_F(Nmake, AnObjectTakesItsNameOnlyWhenTheCompileSucceeded) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string marks = dir + "/marks", assembler = dir + "/assembler";
+    fs::create_directories(dir + "/project");
+    fs::create_directories(assembler);
+    write("assembler/as", "#!/bin/sh\nout=; prev=; n=$#\n"
+                          "for a in \"$@\"; do b=$a; [ \"$prev\" = -o ] && out=$a && b='" + marks + "/whole.o'; "
+                          "set -- \"$@\" \"$b\"; prev=$a; done\nshift $n\nas \"$@\" || exit\n"
+                          "head -c 100 '" + marks + "/whole.o' >\"$out\"; : >'" + marks + "/writing'\n"
+                          "while [ ! -e '" + marks + "/go' ]; do sleep 0.01; done\n"
+                          "cat '" + marks + "/whole.o' >\"$out\"; exit $(cat '" + marks + "/status')\n");
+    fs::permissions(assembler + "/as", fs::perms::owner_all);
+    write("project/main.cpp", "int main() { return 0; }\n");
+    const struct {
+        const char* name;
+        const char* status;  // the assembler's
+        int clStatus;
+        bool replaced;
+    } cases[] = {
+        {"a compile that fails", "1", 1, false},
+        {"a compile that succeeds", "0", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(marks);
+        fs::create_directories(marks);
+        write("marks/status", c.status);
+        write("project/main.obj", "an earlier object");
+        write("project/.main.obj.cl-" + std::to_string(gone) + "-0", "left by a killed compile");
+        RunResult compile{};
+        std::thread cl([&] {
+            compile = runCommand("cd '" + dir + "/project' && COMPILER_PATH='" + assembler + "' " CL_PATH
+                                 " /c main.cpp 2>&1");
+        });
+        const bool writing = appears(marks + "/writing");
+        EXPECT_EQ(readFile(dir + "/project/main.obj"), "an earlier object");
+        write("marks/go", "");
+        cl.join();
+        ASSERT_TRUE(writing) << compile.out;
+        EXPECT_EQ(compile.status, c.clStatus) << compile.out;
+        EXPECT_EQ(readFile(dir + "/project/main.obj"),
+                  c.replaced ? readFile(marks + "/whole.o") : std::string("an earlier object"));
+        EXPECT_EQ(hiddenFiles(dir + "/project"), std::vector<std::string>());
+    }
+}
+
+// A link that fails while another build puts its program in place leaves
+// that program: make deletes only what its own command wrote, and link.exe
+// writes the program only when it succeeds. A command of another kind that
+// puts a new file there and fails still takes it with it.
+TEST_F(Nmake, AFailedLinkLeavesAProgramAnotherBuildMade) {
+    const std::string linker = dir + "/linker";
+    fs::create_directories(linker);
+    // The other build's program arrives while this link runs, which then fails.
+    const std::string otherBuild = "echo another build >.other && mv .other prog.exe";
+    write("linker/ld", "#!/bin/sh\n" + otherBuild + "; exit 1\n");
+    fs::permissions(linker + "/ld", fs::perms::owner_all);
+    write("main.obj", "");
+    const struct {
+        const char* name;
+        std::string command;
+        bool kept;
+    } cases[] = {
+        {"link.exe", "link.exe /out:prog.exe main.obj", true},
+        {"a shell command", "sh -c \"" + otherBuild + "; exit 1\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("prog.exe", "this build's old program");
+        fs::last_write_time(dir + "/prog.exe", fs::last_write_time(dir + "/prog.exe") - std::chrono::hours(1));
+        write("test.mak", "prog.exe : main.obj\n\t" + c.command + "\n");
+        const RunResult r = runCommand("cd '" + dir + "' && COMPILER_PATH='" + linker + "' " NMAKE_PATH
+                                       " -A -F test.mak 2>&1");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_EQ(fs::exists(dir + "/prog.exe"), c.kept) << r.out;
+        if (c.kept) {
+            EXPECT_EQ(readFile(dir + "/prog.exe"), "another build\n");
+        }
+        EXPECT_EQ(r.out.find("nmake: deleted 'prog.exe'") == std::string::npos, c.kept) << r.out;
+    }
+}
+
+}  // namespace

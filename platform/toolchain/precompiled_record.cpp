@@ -1,0 +1,246 @@
+#include "platform/toolchain/precompiled_record.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+#include <vector>
+
+#include "platform/safe_write.hpp"
+#include "platform/toolchain/tool_steps.hpp"
+
+namespace toolchain {
+
+namespace {
+
+const char kHeader[] = "quv.hpp";
+const char kRule[] = "quv.hpp.d";
+const char kGch[] = "quv.hpp.gch";
+const char kPart[] = ".quv.hpp.gch.part";
+const char kRecord[] = "quv.hpp.record";
+const char kStamp[] = "quv.hpp.gch.checked";
+
+// How old a .gch's change time must be for a stamp: more than the clock's
+// resolution for file times.
+constexpr time_t kSettledSeconds = 2;
+
+// A checksum that any change of the bytes alters but for a chance of one in
+// 2^64: the rounds of xxHash64 over four lanes of 8-byte words, then the
+// length and the bytes left over. Fast enough to read a .gch at the speed of
+// memory.
+class Checksum {
+public:
+    void add(const char* data, std::size_t size) {
+        length += size;
+        while (size > 0) {
+            const std::size_t take = std::min(size, sizeof block - filled);
+            std::memcpy(block + filled, data, take);
+            filled += take;
+            data += take;
+            size -= take;
+            if (filled == sizeof block) {
+                mixBlock();
+                filled = 0;
+            }
+        }
+    }
+
+    std::uint64_t value() const {
+        std::uint64_t h = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) + rotate(lanes[3], 18);
+        for (std::uint64_t lane : lanes)
+            h = (h ^ round(0, lane)) * kPrime1 + kPrime4;
+        h += length;
+        for (std::size_t i = 0; i < filled; ++i)
+            h = rotate(h ^ (static_cast<unsigned char>(block[i]) * kPrime5), 11) * kPrime1;
+        h ^= h >> 33;
+        h *= kPrime2;
+        h ^= h >> 29;
+        h *= kPrime3;
+        return h ^ (h >> 32);
+    }
+
+private:
+    static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
+    static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+    static constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ULL;
+    static constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
+    static constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
+
+    static std::uint64_t rotate(std::uint64_t x, int by) { return (x << by) | (x >> (64 - by)); }
+    static std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
+        return rotate(lane + word * kPrime2, 31) * kPrime1;
+    }
+    void mixBlock() {
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, block + 8 * i, sizeof word);
+            lanes[i] = round(lanes[i], word);
+        }
+    }
+
+    std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    char block[32] = {};
+    std::size_t filled = 0;
+    std::uint64_t length = 0;
+};
+
+// A file's line of the record: "NAME SIZE CHECKSUM".
+std::string recordLine(const std::string& name, std::uint64_t size, const Checksum& sum) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum.value()));
+    return name + " " + std::to_string(size) + " " + hex + "\n";
+}
+
+std::string recordLine(const std::string& name, const std::string& bytes) {
+    Checksum sum;
+    sum.add(bytes.data(), bytes.size());
+    return recordLine(name, bytes.size(), sum);
+}
+
+// The record line of the regular file open as `fd`, read to its end, with
+// the file's state before the read in `before`; empty when it cannot be read.
+std::string recordLineOf(const std::string& name, int fd, struct stat& before) {
+    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode))
+        return std::string();
+    Checksum sum;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::string();
+        if (n == 0)
+            break;
+        sum.add(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return recordLine(name, static_cast<std::uint64_t>(before.st_size), sum);
+}
+
+std::string readSmallFile(const std::string& path) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 4096) {
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes.assign(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return bytes;
+}
+
+// What the stamp says of a .gch: its record line, then the figures that
+// change with its bytes.
+std::string stampOf(const std::string& gchLine, const struct stat& st) {
+    std::ostringstream text;
+    text << gchLine << st.st_dev << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << ' '
+         << st.st_mtim.tv_nsec << ' ' << st.st_ctim.tv_sec << ' ' << st.st_ctim.tv_nsec << '\n';
+    return text.str();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether the .gch has the bytes of its line `gchLine`: by its stamp, or by
+// reading it, after which a stamp is left where it can be.
+bool gchHolds(const std::string& folder, const std::string& gchLine) {
+    const std::string gch = folder + "/" + kGch;
+    const int fd = open(gch.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat before, after;
+    if (fstat(fd, &before) != 0) {
+        close(fd);
+        return false;
+    }
+    // A .gch cut short is told by its size alone.
+    const std::string sized = std::string(kGch) + " " + std::to_string(before.st_size) + " ";
+    bool holds = readSmallFile(folder + "/" + kStamp) == stampOf(gchLine, before);
+    if (!holds && gchLine.compare(0, sized.size(), sized) == 0) {
+        // A file changed while it was read is not vouched for.
+        holds = recordLineOf(kGch, fd, before) == gchLine && fstat(fd, &after) == 0 && sameFile(before, after);
+        // The stamp must not outlive bytes a crash could still take.
+        if (holds && before.st_ctim.tv_sec + kSettledSeconds < std::time(nullptr) && fdatasync(fd) == 0) {
+            const StopsHeld held;
+            std::string reason;
+            platform::WriteFileSafely(folder + "/" + kStamp, stampOf(gchLine, before), reason);
+        }
+    }
+    close(fd);
+    return holds;
+}
+
+bool failWith(std::string& error, const std::string& what) {
+    error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
+    const std::string part = folder + "/" + kPart;
+    std::string record;
+    const struct {
+        const char* file;
+        const char* name;  // in the record
+    } files[] = {{kHeader, kHeader}, {kRule, kRule}, {kPart, kGch}};
+    for (const auto& f : files) {
+        const std::string path = folder + "/" + f.file;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failWith(error, "cannot read " + path);
+        struct stat st;
+        const std::string line = recordLineOf(f.name, fd, st);
+        const bool synced = !line.empty() && fsync(fd) == 0;
+        const int number = errno;
+        close(fd);
+        errno = number;
+        if (!synced)
+            return failWith(error, "cannot read " + path + " whole");
+        record += line;
+    }
+    unlink((folder + "/" + kStamp).c_str());
+    std::string reason;
+    if (!platform::WriteFileSafely(folder + "/" + kRecord, record, reason)) {
+        error = platform::WriteFailureMessage(folder + "/" + kRecord, reason);
+        return false;
+    }
+    if (std::rename(part.c_str(), (folder + "/" + kGch).c_str()) != 0)
+        return failWith(error, "cannot name " + part + " " + kGch);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || fsync(dir) != 0) {
+        if (dir >= 0)
+            close(dir);
+        return failWith(error, "cannot write " + folder + " to disk");
+    }
+    close(dir);
+    return true;
+}
+
+bool recordHolds(const std::string& folder, const std::string& header, const std::string& rule) {
+    const std::string record = readSmallFile(folder + "/" + kRecord);
+    const std::string start = recordLine(kHeader, header) + recordLine(kRule, rule);
+    if (record.compare(0, start.size(), start) != 0)
+        return false;
+    // The rest is the .gch's one line.
+    const std::string gchLine = record.substr(start.size());
+    const std::string named = std::string(kGch) + " ";
+    if (gchLine.compare(0, named.size(), named) != 0 || gchLine.find('\n') + 1 != gchLine.size())
+        return false;
+    return gchHolds(folder, gchLine);
+}
+
+}  // namespace toolchain
