@@ -22,14 +22,6 @@ std::string filled(std::string text, const std::string& variable, const std::str
     return text;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i ? separator : "") + parts[i];
-    return text;
-}
-
 // How often the translation appends to the C++ variable in place.
 int appendsTo(const std::string& cpp, const std::string& variable)
 {

@@ -25,14 +25,6 @@ struct LevelRow {
     Level targets;  // where the variables the built-ins store into and read from are
 };
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i ? separator : "") + parts[i];
-    return text;
-}
-
 // Writes a file, reads it back with every file built-in and prints what it
 // read, then reads a number and a word from standard input, the word through
 // Getchar and Ungetchar first. Reads "<r> w<r>" and prints three lines.
