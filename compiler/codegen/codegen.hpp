@@ -190,10 +190,10 @@ public:
     // the action's values are computed; whether its value calls a procedure;
     // whether it can wait or let another process run before the action's
     // commits (a channel send, receive or test, a value call); whether
-    // another process can reach the variable it writes (the walker tells all
-    // but the first three); and, for v = v + a + ..., the join: the
-    // temporary, the evaluation that puts the joined texts in it, and the
-    // commit that appends it to the variable.
+    // another process can reach the variable it writes (the walker tells of
+    // the calls, the channel tests and the other processes); and, for
+    // v = v + a + ..., the join: the temporary, the evaluation that puts the
+    // joined texts in it, and the commit that appends it to the variable.
     const void* writesWhole = nullptr;
     int writtenKind = -1;  // the definition kind of writesWhole
     bool writes = false;
