@@ -906,7 +906,113 @@ void _endthread() {
 
 // ---- files ----
 
-STREAM::STREAM() : std::iostream(), file(new std::filebuf) {
+namespace {
+// A file variable's buffer: the library's file buffer, which takes back only
+// one character other than the one read before it, and a get area of its own
+// for what is put back beyond that, as the console takes any number. The
+// characters put back are read first, the last one put back the first; then
+// the file's get area is set again as it was. Until then each call of the
+// file buffer that reads or moves its get area sees the file's get area, so
+// the place it reads from and writes to stays that of the file; a seek or a
+// close drops what was put back and is not read yet.
+class PushbackFile : public std::filebuf {
+public:
+    ~PushbackFile() override { dropPutBack(); }
+    void closeFile(std::iostream& stream) {
+        dropPutBack();
+        if (!close())
+            stream.setstate(std::ios::failbit);
+    }
+
+protected:
+    int_type pbackfail(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return holding ? traits_type::eof() : std::filebuf::pbackfail(c);
+        if (!is_open())
+            return traits_type::eof();
+        if (!holding) {
+            fileBack = eback();
+            fileNext = gptr();
+            fileEnd = egptr();
+            holding = true;
+            held.assign(16, '\0');
+            setg(&held[0], &held[0] + held.size(), &held[0] + held.size());
+        }
+        if (gptr() == eback()) {
+            const std::size_t unread = egptr() - gptr(), room = held.size();
+            std::string grown(room + unread, '\0');
+            std::copy(gptr(), egptr(), &grown[room]);
+            held.swap(grown);
+            setg(&held[0], &held[0] + room, &held[0] + room + unread);
+        }
+        gbump(-1);
+        *gptr() = traits_type::to_char_type(c);
+        return c;
+    }
+    int_type underflow() override {
+        if (holding && gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        dropPutBack();
+        return std::filebuf::underflow();
+    }
+    std::streamsize xsgetn(char* s, std::streamsize n) override {
+        // Character by character through underflow, which goes on in the file's get area.
+        return holding ? std::streambuf::xsgetn(s, n) : std::filebuf::xsgetn(s, n);
+    }
+    std::streamsize showmanyc() override { return holding ? egptr() - gptr() : std::filebuf::showmanyc(); }
+    int_type overflow(int_type c) override {
+        return onFile([&] { return std::filebuf::overflow(c); });
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return onFile([&] { return std::filebuf::xsputn(s, n); });
+    }
+    int sync() override {
+        return onFile([&] { return std::filebuf::sync(); });
+    }
+    pos_type seekoff(off_type off, std::ios::seekdir way, std::ios::openmode which) override {
+        dropPutBack();
+        return std::filebuf::seekoff(off, way, which);
+    }
+    pos_type seekpos(pos_type at, std::ios::openmode which) override {
+        dropPutBack();
+        return std::filebuf::seekpos(at, which);
+    }
+
+private:
+    void dropPutBack() {
+        if (!holding)
+            return;
+        holding = false;
+        setg(fileBack, fileNext, fileEnd);
+    }
+    // Runs a call of the file buffer on the file's get area, and keeps the
+    // get area it leaves as the file's.
+    template <class Call>
+    auto onFile(Call call) -> decltype(call()) {
+        if (!holding)
+            return call();
+        char* back = eback();
+        char* next = gptr();
+        char* end = egptr();
+        dropPutBack();
+        auto result = call();
+        fileBack = eback();
+        fileNext = gptr();
+        fileEnd = egptr();
+        holding = true;
+        setg(back, next, end);
+        return result;
+    }
+
+    bool holding = false;
+    std::string held;
+    char* fileBack = nullptr;
+    char* fileNext = nullptr;
+    char* fileEnd = nullptr;
+};
+}  // namespace
+
+STREAM::STREAM() : std::iostream(), file(new PushbackFile) {
     init(file);
 }
 
@@ -933,8 +1039,7 @@ void STREAM::open(const char* name) {
 }
 
 void STREAM::close() {
-    if (!static_cast<std::filebuf*>(file)->close())
-        setstate(std::ios::failbit);
+    static_cast<PushbackFile*>(file)->closeFile(*this);
 }
 
 bool STREAM::is_open() const {

@@ -183,16 +183,25 @@ class AssignmentEquation : public LabelledFragment {
 public:
     // What the action that holds the equation reads of it to join in place
     // (createActionItem): the variable it writes whole, if any; whether it
-    // writes at all, and whether its kind may write what no target names (a
-    // new declaration, a sequence); whether its value calls a procedure (the
-    // walker tells); and, for v = v + a + ..., the join: the temporary, the
-    // evaluation that puts the joined texts in it, and the commit that
-    // appends it to the variable.
+    // writes at all, and whether it may write what no target names (a new
+    // declaration, a sequence, a built-in value call into a reference, a
+    // field, an element or through a pointer); the variables its built-in
+    // value calls write whole (Getc, Read, Itoc, ...), which they do while
+    // the action's values are computed; whether its value calls a procedure;
+    // whether it can wait or let another process run before the action's
+    // commits (a channel send, receive or test, a value call); whether
+    // another process can reach the variable it writes (the walker tells of
+    // the calls, the channel tests and the other processes); and, for
+    // v = v + a + ..., the join: the temporary, the evaluation that puts the
+    // joined texts in it, and the commit that appends it to the variable.
     const void* writesWhole = nullptr;
     int writtenKind = -1;  // the definition kind of writesWhole
     bool writes = false;
     bool mayWriteAnything = false;
+    std::vector<const void*> callWrites;
     bool callsProcedure = false;
+    bool mayWait = false;
+    bool targetShared = true;
     struct Join {
         std::string evaluation;
         std::string commit;

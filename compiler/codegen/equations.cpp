@@ -120,6 +120,7 @@ std::unique_ptr<AssignmentEquation> codegen::createReceiveEquation(JobState& job
     q->writes = true;
     q->writesWhole = v->wholeOf;
     q->writtenKind = v->getAttribute();
+    q->mayWait = true;
     return q;
 }
 
@@ -132,6 +133,7 @@ std::unique_ptr<AssignmentEquation> codegen::createSendEquation(JobState& job, V
     channel->getType()->checkSend(job, e->getType() ? e->getType() : job.types().unknownType());
     q->typeset = "$O" + c->getName() + "!" + e->getTypeset();
     q->code = CodeNames::channelSend(job, channel->getCode(), e->getCode()) + base::semicolon() + base::newline();
+    q->mayWait = true;
     return q;
 }
 
@@ -166,6 +168,8 @@ std::unique_ptr<AssignmentEquation> codegen::createSeqEquation(JobState&,
         q->code += equations[i]->getCode();
         q->label += equations[i]->getLabel();
         q->callsProcedure = q->callsProcedure || equations[i]->callsProcedure;
+        q->mayWait = q->mayWait || equations[i]->mayWait;
+        q->callWrites.insert(q->callWrites.end(), equations[i]->callWrites.begin(), equations[i]->callWrites.end());
     }
     q->typeset += base::closeBracket();
     return q;

@@ -45,25 +45,41 @@ std::string innerTypesOf(const std::vector<T*>& items) {
 }
 
 // v = v + a + ... appends to v at its commit instead of making the whole
-// String anew, where no other equation of the action can write v: each other
-// one writes another variable whole (not through a reference parameter) or
-// nothing, none declares or is a sequence, and none calls a procedure, which
-// might change v while the action's values are computed. The commit of v
-// then still finds v as the action began, as every value read it.
+// String anew, where that cannot be told apart from the copy: v at its commit
+// must still be v as the action began, as every value read it. So nothing
+// else of the action may write v: each other equation writes another
+// variable whole (not through a reference parameter) or nothing, none
+// declares or is a sequence, no built-in value call of any equation (the
+// join's own among them) writes v or what may be v, and none calls a
+// procedure. And where another process can reach v, the action must not wait
+// on or let run another process before its commits (no channel send, receive
+// or test, no value call): that process could write v in between, and the
+// commit's copy would undo that write where the append keeps it.
+bool canJoin(const AssignmentEquation* q, const std::vector<AssignmentEquation*>& equations, bool waits) {
+    if (!q->join || (q->writtenKind != DEF_SHARED && q->writtenKind != DEF_LOCAL &&
+                     q->writtenKind != DEF_VALUE_PARAM))
+        return false;
+    if (waits && q->targetShared)
+        return false;
+    for (const AssignmentEquation* other : equations) {
+        if (other != q && other->writes &&
+            (!other->writesWhole || other->writesWhole == q->writesWhole || other->writtenKind == DEF_REF_PARAM))
+            return false;
+        if (std::find(other->callWrites.begin(), other->callWrites.end(), q->writesWhole) != other->callWrites.end())
+            return false;
+    }
+    return true;
+}
+
 void joinInPlace(const std::vector<AssignmentEquation*>& equations) {
-    for (const AssignmentEquation* q : equations)
+    bool waits = false;
+    for (const AssignmentEquation* q : equations) {
         if (q->callsProcedure || q->mayWriteAnything)
             return;
+        waits = waits || q->mayWait;
+    }
     for (AssignmentEquation* q : equations) {
-        if (!q->join || (q->writtenKind != DEF_SHARED && q->writtenKind != DEF_LOCAL &&
-                         q->writtenKind != DEF_VALUE_PARAM))
-            continue;
-        bool alone = true;
-        for (const AssignmentEquation* other : equations)
-            if (other != q && other->writes &&
-                (!other->writesWhole || other->writesWhole == q->writesWhole || other->writtenKind == DEF_REF_PARAM))
-                alone = false;
-        if (!alone)
+        if (!canJoin(q, equations, waits))
             continue;
         q->code = q->join->evaluation;
         q->label = q->join->commit;

@@ -98,7 +98,7 @@ private:
 
 	// Helpers beside the grammar (walk_actions.cpp).
 	void enterRule(const char* name);
-	void startProgram(JobState& compileJob);
+	void startProgram(JobState& compileJob, ANTLR_USE_NAMESPACE(antlr)RefAST tree);
 	void finishProgram(TopFragment* top, const std::string& name, int kind, Node* program,
 		CodeFragment& mainFragment);
 	void setChannelStyle(bool synchronous);
@@ -107,8 +107,29 @@ private:
 	ProNode* enterProcedure(Node* node, int kind);
 	void leaveProcedure(ProNode* node, int kind);
 	void noteNewDecs(ProNode* node, ANTLR_USE_NAMESPACE(antlr)RefAST declaration);
-	// Tells the equation whether its tree calls a procedure.
-	void noteCalls(AssignmentEquation* q, ANTLR_USE_NAMESPACE(antlr)RefAST equation);
+	// Tells the equation what its value calls and channel tests may do
+	// (AssignmentEquation), from its tree and the variables its built-in
+	// calls write.
+	void noteCalls(AssignmentEquation* q, ANTLR_USE_NAMESPACE(antlr)RefAST equation,
+		const std::vector<const Expression*>& written);
+	// The variables the built-in calls of the equation being walked write,
+	// gathered while it is walked; null outside an equation.
+	std::vector<const Expression*>* builtinWrites = nullptr;
+	struct GatheredWrites {
+		explicit GatheredWrites(std::vector<const Expression*>*& slot) : slot(slot), outer(slot) { slot = &written; }
+		~GatheredWrites() { slot = outer; }
+		std::vector<const Expression*>*& slot;
+		std::vector<const Expression*>* outer;
+		std::vector<const Expression*> written;
+	};
+	void noteBuiltinWrite(const Expression* v);
+	void noteBuiltinWrites(const std::vector<Expression*>& targets);
+	// Whether another process may reach the variable an equation writes.
+	bool reachableElsewhere(const Expression* target);
+	// The tree of the file being walked, and whether it takes the address of
+	// anything (-1 until first asked).
+	const QUV_AST* fileTree = nullptr;
+	int takesAddresses = -1;
 	void emitFrame(CodeFragment* f, ProNode* node, const std::string& name, bool isMain, int kind,
 		SectionFragment* locals, SectionFragment* procs, AlgorithmicPart* body);
 	void emitHead(CodeFragment* f, ProNode* node, const std::string& name, SectionFragment* params, int kind);
@@ -263,7 +284,7 @@ private:
 
 program[JobState& compileJob, TopFragment* top]
 {
-	startProgram(compileJob);
+	startProgram(compileJob, _t);
 	enterRule("program");
 	std::string name;
 	CodeFragment mainFragment;
@@ -786,13 +807,13 @@ procCall returns [std::unique_ptr<ProcCall> f]
 	|	#(FCLOSE file = refName[name, REF_FILE])
 		{ f = closeCall(file); }
 	|	#(FEOF file = refName[name, REF_FILE] v = typedVariable[8])
-		{ f = fileCall(file, v, &codegen::createFeof); }
+		{ f = fileCall(file, v, &codegen::createFeof); noteBuiltinWrite(v); }
 	|	#(QUVEOF file = refName[name, REF_FILE] x = typedExpression[4])
 		{ f = fileCall(file, x.get(), &codegen::createQuvEof); }
 	|	#(FREAD file = refName[name, REF_FILE] ( v = variable { checkStoredType(v, 15, "Fread"); addReadItem(targets, v); } )+ )
-		{ f = readCall(file, true, targets); }
+		{ f = readCall(file, true, targets); noteBuiltinWrites(targets); }
 	|	#(READ ( v = variable { checkStoredType(v, 15, "Read"); addReadItem(targets, v); } )+ )
-		{ f = readCall(nullptr, false, targets); }
+		{ f = readCall(nullptr, false, targets); noteBuiltinWrites(targets); }
 	|	#(FWRITE file = refName[name, REF_FILE] ( item = typedExpression[15] { addBuilt(items, std::move(item)); } )+ )
 		{ f = fileWriteCall(file, items, &codegen::createFwrite); }
 	|	#(WRITE ( item = typedExpression[15] { addBuilt(items, std::move(item)); } )+ )
@@ -802,17 +823,17 @@ procCall returns [std::unique_ptr<ProcCall> f]
 	|	#(WRITELN ( item = typedExpression[15] { addBuilt(items, std::move(item)); } )+ )
 		{ f = writeCall(items, &codegen::createWriteln); }
 	|	#(GETC file = refName[name, REF_FILE] v = variable { checkStoredType(v, 15, "Getc"); })
-		{ f = fileCall(file, v, &codegen::createGetc); }
+		{ f = fileCall(file, v, &codegen::createGetc); noteBuiltinWrite(v); }
 	|	#(GETCHAR v = variable { checkStoredType(v, 15, "Getchar"); })
-		{ f = operandCall(v, &codegen::createGetchar); }
+		{ f = operandCall(v, &codegen::createGetchar); noteBuiltinWrite(v); }
 	|	#(UNGETC file = refName[name, REF_FILE] v = variable { checkStoredType(v, 4, "UnGetc"); })
 		{ f = fileCall(file, v, &codegen::createUnGetc); }
 	|	#(UNGETCHAR v = variable { checkStoredType(v, 4, "UnGetChar"); })
 		{ f = operandCall(v, &codegen::createUnGetChar); }
 	|	#(ITOC x = typedExpression[1] v = variable { checkStoredType(v, 4, "Itoc"); })
-		{ f = pairCall(x.get(), v, &codegen::createItoc); }
+		{ f = pairCall(x.get(), v, &codegen::createItoc); noteBuiltinWrite(v); }
 	|	#(STRLEN v = variable { checkStoredType(v, 15, "Strlen"); } x = typedExpression[4])
-		{ f = pairCall(v, x.get(), &codegen::createStrlen); }
+		{ f = pairCall(v, x.get(), &codegen::createStrlen); noteBuiltinWrite(v); }
 	;
 
 // One process of a parallel statement: an optional timer interval, the
@@ -871,15 +892,16 @@ assignmentEquation returns [std::unique_ptr<AssignmentEquation> q]
 	Type* t = nullptr;
 	std::string name, process;
 	std::vector<std::unique_ptr<AssignmentEquation>> parts;
+	GatheredWrites calls(builtinWrites);
 }
 	:	#(as:ASSIGN target = variable value = expression)
-		{ q = assignEquation(target, value.get()); noteCalls(q.get(), as); }
+		{ q = assignEquation(target, value.get()); noteCalls(q.get(), as, calls.written); }
 	|	#(NEWDEC node = defName[name, DEF_LOCAL] t = type)
 		{ q = newDeclaration(node, t); }
 	|	#(re:QUESTION node = refName[name, REF_INPUT_CHANNEL] target = variable)
-		{ q = receiveEquation(node, target); noteCalls(q.get(), re); }
+		{ q = receiveEquation(node, target); noteCalls(q.get(), re, calls.written); }
 	|	#(se:EXCLAMATION node = refName[name, REF_OUTPUT_CHANNEL] value = expression)
-		{ q = sendEquation(node, value.get()); noteCalls(q.get(), se); }
+		{ q = sendEquation(node, value.get()); noteCalls(q.get(), se, calls.written); }
 	|	#(EQUAL node = refName[name, REF_CONTROL] processNode = refName[process, REF_PROCESS])
 		{ q = startEquation(node, process); bindControl(node, processNode, process); }
 	|	#(DELETE node = refName[name, REF_CONTROL])

@@ -34,9 +34,12 @@ void QUVTreeWalk::enterRule(const char* name)
     job->setWalkRule(name);
 }
 
-void QUVTreeWalk::startProgram(JobState& compileJob)
+void QUVTreeWalk::startProgram(JobState& compileJob, antlr::RefAST tree)
 {
     job = &compileJob;
+    // The tree outlives the walk, which looks at it only while it runs.
+    fileTree = asQuvAst(tree.get());
+    takesAddresses = -1;
     // The groups of type copies are numbered per tree.
     job->forgetTypeCopies();
     fileName = job->getFileName();
@@ -107,17 +110,77 @@ void QUVTreeWalk::noteNewDecs(ProNode* node, antlr::RefAST declaration)
     });
 }
 
-// A value call (x : p(...)) anywhere in the equation, the target's indexes among it.
-void QUVTreeWalk::noteCalls(AssignmentEquation* q, antlr::RefAST equation)
+// A value call (x : p(...)) anywhere in the equation, the target's indexes
+// among it, runs while the action's values are computed: a procedure may
+// write anything, a built-in writes its variables, and a call, like a channel
+// test, may wait for what another process does.
+void QUVTreeWalk::noteCalls(AssignmentEquation* q, antlr::RefAST equation,
+                            const std::vector<const Expression*>& written)
 {
     if (!q)
         return;
+    for (const Expression* v : written) {
+        // A reference may stand for any variable; a field, an element or the
+        // target of a pointer is no whole variable.
+        if (v->wholeOf && v->getAttribute() != DEF_REF_PARAM)
+            q->callWrites.push_back(v->wholeOf);
+        else
+            q->mayWriteAnything = true;
+    }
     visitBelow(asQuvAst(equation.get()), [q](const QUV_AST* at) {
-        if (at->nodeType() != ProCall)
+        switch (at->nodeType()) {
+        case ProCall:
+            q->callsProcedure = true;
+            q->mayWait = true;
+            return TreeVisit::Stop;
+        case COLON:
+        case EXCLAMATION:
+        case QUESTION:
+            q->mayWait = true;
             return TreeVisit::Descend;
-        q->callsProcedure = true;
-        return TreeVisit::Stop;
+        default:
+            return TreeVisit::Descend;
+        }
     });
+}
+
+void QUVTreeWalk::noteBuiltinWrite(const Expression* v)
+{
+    if (builtinWrites && v)
+        builtinWrites->push_back(v);
+}
+
+void QUVTreeWalk::noteBuiltinWrites(const std::vector<Expression*>& targets)
+{
+    for (const Expression* v : targets)
+        noteBuiltinWrite(v);
+}
+
+// Another process may reach every variable but a local or value parameter of
+// the procedure or process whose body is walked, while the file takes no
+// address: the program's and a package's variables are everyone's, an
+// enclosing procedure's are reached through the frames its processes share,
+// and a pointer may lead to any variable. (The walked body's own processes
+// run only while it waits for them to end.)
+bool QUVTreeWalk::reachableElsewhere(const Expression* target)
+{
+    const auto* node = static_cast<const VarNode*>(target->wholeOf);
+    if (!node || (target->getAttribute() != DEF_LOCAL && target->getAttribute() != DEF_VALUE_PARAM))
+        return true;
+    const BlockNode* holder = node->getParent();
+    if (holder != symbols->getCurrent() ||
+        (holder->getDefType() != DEF_PROCEDURE && holder->getDefType() != DEF_PROCESS))
+        return true;
+    if (takesAddresses < 0) {
+        takesAddresses = 0;
+        visitBelow(fileTree, [this](const QUV_AST* at) {
+            if (at->nodeType() != BAND)
+                return TreeVisit::Descend;
+            takesAddresses = 1;
+            return TreeVisit::Stop;
+        });
+    }
+    return takesAddresses == 1;
 }
 
 void QUVTreeWalk::leaveProcedure(ProNode* node, int kind)

@@ -24,7 +24,9 @@ std::unique_ptr<AssignmentEquation> QUVTreeWalk::assignEquation(const Expression
 {
     if (!target || !value)
         return nullptr;
-    return codegen::createAssignEquation(*job, target, value);
+    std::unique_ptr<AssignmentEquation> q = codegen::createAssignEquation(*job, target, value);
+    q->targetShared = reachableElsewhere(target);
+    return q;
 }
 
 std::unique_ptr<AssignmentEquation> QUVTreeWalk::newDeclaration(Node* node, Type* t)

@@ -25,14 +25,6 @@ struct LevelRow {
     Level targets;  // where the variables the built-ins store into and read from are
 };
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i ? separator : "") + parts[i];
-    return text;
-}
-
 // Writes a file, reads it back with every file built-in and prints what it
 // read, then reads a number and a word from standard input, the word through
 // Getchar and Ungetchar first. Reads "<r> w<r>" and prints three lines.
@@ -181,6 +173,63 @@ TEST(StreamsTest, BuiltinsReachTheirVariablesAtEveryLevel)
     Translation t = translate("levels", levelsProgram(rows));
     ASSERT_EQ(t.diagLines, "") << levelsProgram(rows);
     ProgramRun run = buildAndRun(t, "levels", "", input);
+    ASSERT_EQ(run.compilerOutput, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+}
+
+// A file takes back as many characters as the console: each one put back is
+// read next, the last first, before what the file still holds; also before
+// anything was read, at the end of the file and within a word.
+TEST(StreamsTest, AFileTakesBackEveryCharacterPutBack)
+{
+    struct Row {
+        const char* what;
+        std::string holds;               // what the file holds when the steps begin
+        std::vector<std::string> steps;  // on the file f; x, y, z, n hold "X", "Y", "Z", "7"
+        std::string printed;
+    };
+    const std::vector<Row> rows = {
+        {"one after each read",
+         "abc",
+         {"Getc(f, a)", "Ungetc(f, z)", "Getc(f, b)", "Ungetc(f, n)", "Getc(f, c)", "Getc(f, d)",
+          "Writeln(a, \" \", b, \" \", c, \" \", d)"},
+         "a Z 7 b\n"},
+        {"several in a row",
+         "abc",
+         {"Getc(f, a)", "Ungetc(f, x)", "Ungetc(f, y)", "Ungetc(f, z)", "Getc(f, a)", "Getc(f, b)", "Getc(f, c)",
+          "Getc(f, d)", "Writeln(a, b, c, d)"},
+         "ZYXb\n"},
+        {"before the first read", "abc", {"Ungetc(f, z)", "Getc(f, a)", "Getc(f, b)", "Writeln(a, b)"}, "Za\n"},
+        {"at the end of the file",
+         "ab",
+         {"Fread(f, w)", "Ungetc(f, z)", "Getc(f, a)", "Ungetc(f, n)", "Ungetc(f, x)", "Getc(f, b)", "Getc(f, c)",
+          "Feof(f, e)", "Write(a, b, c, \" \", e, \" \")", "Getc(f, d)", "Feof(f, e)", "Writeln(e)"},
+         "ZX7 0 1\n"},
+        {"read with the word after them",
+         "abc de",
+         {"Getc(f, a)", "Ungetc(f, n)", "Ungetc(f, z)", "Fread(f, w)", "Fread(f, a)", "Writeln(w, \" \", a)"},
+         "Z7bc de\n"},
+    };
+    std::string steps, expected;
+    int labels = 0;
+    auto step = [&](const std::string& text) { steps += "LB = s" + std::to_string(labels++) + " => " + text + "; "; };
+    step("$O x = \"X\" ^ $O y = \"Y\" ^ $O z = \"Z\" ^ $O n = \"7\" ^ $OLB = NEXT");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = "\"back" + std::to_string(i) + ".txt\"";
+        for (const std::string& text : std::vector<std::string>{"Fopen(f, " + name + ")", "Fwrite(f, \"" +
+                                                                 rows[i].holds + "\")", "Fclose(f)", "Fopen(f, " + name + ")"})
+            step(text);
+        for (const std::string& text : rows[i].steps)
+            step(text);
+        step("Fclose(f)");
+        expected += rows[i].printed;
+    }
+    const std::string source = "%Prog back == [ ] [ [ %Loc [ f : Stream; a, b, c, d, w, x, y, z, n : String; e : Bool ] "
+                               "%Stm [ " + steps + "LB = fin => $OLB = RETURN ] ] ].";
+    Translation t = translate("back", source);
+    ASSERT_EQ(t.diagLines, "") << source;
+    ProgramRun run = buildAndRun(t, "back");
     ASSERT_EQ(run.compilerOutput, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, expected);

@@ -184,3 +184,11 @@ ProgramRun buildAndRun(const Translation& t, const std::string& name, const std:
     run.out = readFile(base + ".out");
     return run;
 }
+
+std::string joined(const std::vector<std::string>& parts, const std::string& separator)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i ? separator : "") + parts[i];
+    return text;
+}

@@ -53,3 +53,6 @@ struct ProgramRun {
 };
 ProgramRun buildAndRun(const Translation& t, const std::string& name, const std::string& options = "",
                        const std::string& input = "");
+
+// The parts with the separator between each two, as a source lists them.
+std::string joined(const std::vector<std::string>& parts, const std::string& separator);
