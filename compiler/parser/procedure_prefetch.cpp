@@ -4,7 +4,9 @@
 #include <atomic>
 #include <climits>
 #include <sstream>
+#include <system_error>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 
 std::size_t ProcedurePrefetch::minimumSource = 64 * 1024;
@@ -19,7 +21,7 @@ constexpr std::size_t kRunBytes = 32 * 1024;
 constexpr std::size_t kStackMargin = 64 * 1024;
 
 unsigned workerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCpus();
     if (cores < 2)
         return 0;
     return std::min(6u, std::max(1u, cores - 2));
@@ -243,9 +245,16 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
         return nullptr;
     std::unique_ptr<ProcedurePrefetch> prefetch(new ProcedurePrefetch(std::make_unique<Shared>(text, fileName)));
     Shared* shared = prefetch->shared.get();
-    prefetch->threads.emplace_back([shared] { shared->scout(); });
-    for (unsigned i = 0; i < workers; ++i)
-        prefetch->threads.emplace_back([shared] { shared->work(); });
+    try {
+        prefetch->threads.emplace_back([shared] { shared->scout(); });
+        for (unsigned i = 0; i < workers; ++i)
+            prefetch->threads.emplace_back([shared] { shared->work(); });
+    } catch (const std::system_error&) {
+        // The system gives no more threads: go on with the workers there are,
+        // or parse alone without them.
+        if (prefetch->threads.size() < 2)
+            return nullptr;
+    }
     return prefetch;
 }
 
@@ -257,7 +266,7 @@ ProcedurePrefetch::~ProcedurePrefetch() {
         shared->stop = true;
         shared->changed.notify_all();
     }
-    for (std::thread& thread : threads)
+    for (ParseThread& thread : threads)
         thread.join();
 }
 

@@ -21,12 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "compiler/core/quv_ast.hpp"
 #include "compiler/parser/label_record.hpp"
+#include "compiler/parser/parse_thread.hpp"
 
 // The parser's label state as a procedure declaration leaves it: the next
 // declaration reads part of it before it writes it.
@@ -91,5 +91,5 @@ private:
     explicit ProcedurePrefetch(std::unique_ptr<Shared> shared);
 
     std::unique_ptr<Shared> shared;
-    std::vector<std::thread> threads;
+    std::vector<ParseThread> threads;
 };
