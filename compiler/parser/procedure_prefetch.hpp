@@ -49,6 +49,11 @@ struct PrefetchedDeclaration {
     int separatorType = 0;      // the ";" or "]" after it, and where it stands
     int separatorLine = 0;
     int separatorColumn = 0;
+    // Where the parser's lexer stands once it has read the declaration's
+    // last token: the separator is the next token from there.
+    std::size_t separatorFrom = 0;
+    int separatorFromLine = 0;
+    int separatorFromColumn = 0;
     long lookahead = 0;         // tokens its parse read, from its first one
     // The exit labels being collected when it began, which it may read.
     bool collectExitLabelBefore = false;

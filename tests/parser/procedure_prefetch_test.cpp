@@ -168,6 +168,10 @@ TEST(ProcedurePrefetch, LongProgramsWithErrorsAnywhereParseAsTheParserParsesThem
         {"a semicolon too many", "%Loc [ t, u : Int;", "%Loc [ t, u : Int;;"},
         {"a parameter list cut short", "%Iop/ sum : Int)", "%Iop/ sum : Int"},
         {"an EXIT label left out", "|~ => $OLB1 = d;", "|~ => $OLB1 = d"},
+        // No error: the places of the tokens after a declaration the parser
+        // passed over depend on every line end and column before them.
+        {"comments, tabs and CR LF line ends", "%Loc [ t, u : Int;",
+         "%Loc /* a\r\n\tcomment */ [\tt, u : Int; // to the end\r\n\r"},
     };
     long taken = 0;
     for (const Row& row : rows)
