@@ -115,7 +115,8 @@ TEST(BadInputs, ASourceNestedTooDeeplyIsRefusedWithOneDiagnostic) {
 // its procedures to be parsed ahead on other threads: alone among comment
 // lines, first, in the middle or last of 300. Each gets the one diagnostic,
 // whatever stack limit the tools start under: under no limit glibc gives a
-// new thread a stack smaller than the budget.
+// new thread a stack smaller than the budget, and under a low one the main
+// thread's own stack is smaller.
 TEST(BadInputs, ADeepProcedureOfALargeSourceIsRefusedUnderAnyStackLimit) {
     const std::string deep = "  d() == [ %Loc [ t : Int ] %Stm [ LB = s => $O t = " + repeated("(", 20000) + "1" +
                              repeated(")", 20000) + " ^ $OLB = RETURN ] ]";
@@ -149,9 +150,9 @@ TEST(BadInputs, ADeepProcedureOfALargeSourceIsRefusedUnderAnyStackLimit) {
     for (const auto& source : sources) {
         ASSERT_GE(source.source.size(), 64u * 1024u) << source.what;
         writeBytes(dir / "deep.e", source.source);
-        for (const char* limit : {"unlimited", "8192"}) {
-            const bool allowed =
-                hard.rlim_max == RLIM_INFINITY || (std::string(limit) != "unlimited" && hard.rlim_max >= 8192 * 1024);
+        for (const char* limit : {"unlimited", "8192", "1024"}) {
+            const bool allowed = hard.rlim_max == RLIM_INFINITY ||
+                                 (std::string(limit) != "unlimited" && hard.rlim_max >= std::stoul(limit) * 1024);
             if (!allowed)
                 continue;  // the limit cannot be raised so far here
             for (const char* tool : {QUVDUMP_PATH " tree deep.e", QUVC_PATH " compile deep.e"}) {
