@@ -2,13 +2,15 @@
 // (tree nodes, tokens): a class that derives from PoolAllocated<Self> takes
 // its storage from free lists instead of the general allocator. Blocks are
 // reused, never returned: the chunks stay reachable from one global list, so
-// leak checkers see no leak. Each thread keeps its own free list; a block
-// freed on another thread joins that thread's list, and the list of a thread
-// that ends is kept whole for the next thread that runs out of blocks, so a
-// tree built on one thread and released on another (a compile job's thread,
-// the parser's helpers) leaves its blocks to be used again. Under
-// AddressSanitizer the general allocator is used, so its checks still see
-// every object.
+// leak checkers see no leak. Each thread keeps a free list of fewer than two
+// batches of blocks; what it frees beyond that goes, a batch at a time, to a
+// store that every thread takes from before it makes a new chunk, and so does
+// what a thread holds when it ends. A tree built on some threads and released
+// on another (the parser's helpers, a compile job's thread, the IDE's window
+// thread) thus leaves its blocks to whichever thread makes the next tree: the
+// pool grows no further than the most blocks ever live at once, plus a few
+// batches. Under AddressSanitizer the general allocator is used, so its checks
+// still see every object.
 #pragma once
 #include <cstddef>
 #include <mutex>
@@ -30,11 +32,9 @@ public:
     {
 #ifndef QUV_POOL_DISABLED
         if (size == sizeof(T)) {
-            FreeBlock*& head = freeList();
-            if (!head) refill(head);
-            FreeBlock* block = head;
-            head = block->next;
-            return block;
+            ThreadLists& lists = threadLists();
+            if (!lists.held.head) lists.refill();
+            return lists.held.pop();
         }
 #endif
         return ::operator new(size);
@@ -45,10 +45,7 @@ public:
         if (!pointer) return;
 #ifndef QUV_POOL_DISABLED
         if (size == sizeof(T)) {
-            FreeBlock*& head = freeList();
-            FreeBlock* block = static_cast<FreeBlock*>(pointer);
-            block->next = head;
-            head = block;
+            threadLists().give(static_cast<FreeBlock*>(pointer));
             return;
         }
 #endif
@@ -62,61 +59,96 @@ private:
     static constexpr std::size_t blockSize =
         (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t blocksPerChunk = 1024;
+    // Blocks handed between a thread and the store at once.
+    static constexpr std::size_t batchBlocks = 1024;
 
-    // The lists of threads that ended, each kept whole, and every chunk made.
-    // Never destroyed: threads may still end while the program exits.
-    struct Shelf {
+    struct Batch {
+        FreeBlock* head = nullptr;
+        std::size_t count = 0;
+        FreeBlock* pop()
+        {
+            FreeBlock* block = head;
+            head = block->next;
+            --count;
+            return block;
+        }
+        void push(FreeBlock* block)
+        {
+            block->next = head;
+            head = block;
+            ++count;
+        }
+    };
+
+    // The batches no thread holds, and every chunk made. Never destroyed:
+    // threads may still end while the program exits.
+    struct Store {
         std::mutex mutex;
-        std::vector<FreeBlock*> lists;
+        std::vector<Batch> batches;
         std::vector<char*> chunks;
     };
-    static Shelf& shelf()
+    static Store& store()
     {
-        static Shelf* kept = new Shelf;
+        static Store* kept = new Store;
         return *kept;
     }
 
-    // A thread's list, left on the shelf when the thread ends.
-    struct ThreadList {
-        FreeBlock* head = nullptr;
-        ~ThreadList()
+    // A thread's free blocks, the most recently freed first: they are the
+    // likeliest still to be in the cache.
+    struct ThreadLists {
+        Batch held;
+
+        // Past two batches the older one goes to the store.
+        void give(FreeBlock* block)
         {
-            if (!head) return;
-            Shelf& kept = shelf();
-            std::lock_guard<std::mutex> lock(kept.mutex);
-            kept.lists.push_back(head);
-            head = nullptr;
+            held.push(block);
+            if (held.count < 2 * batchBlocks) return;
+            FreeBlock* last = held.head;
+            for (std::size_t i = 1; i < batchBlocks; ++i)
+                last = last->next;
+            Batch older;
+            older.head = last->next;
+            older.count = held.count - batchBlocks;
+            last->next = nullptr;
+            held.count = batchBlocks;
+            putAway(older);
         }
+
+        // A batch from the store, or a new chunk.
+        void refill()
+        {
+            Store& kept = store();
+            {
+                std::lock_guard<std::mutex> lock(kept.mutex);
+                if (!kept.batches.empty()) {
+                    held = kept.batches.back();
+                    kept.batches.pop_back();
+                    return;
+                }
+            }
+            char* chunk = static_cast<char*>(::operator new(blockSize * blocksPerChunk));
+            {
+                std::lock_guard<std::mutex> lock(kept.mutex);
+                kept.chunks.push_back(chunk);
+            }
+            for (std::size_t i = blocksPerChunk; i-- > 0;)
+                held.push(reinterpret_cast<FreeBlock*>(chunk + i * blockSize));
+        }
+
+        static void putAway(const Batch& batch)
+        {
+            if (!batch.head) return;
+            Store& kept = store();
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            kept.batches.push_back(batch);
+        }
+
+        ~ThreadLists() { putAway(held); }
     };
 
-    static FreeBlock*& freeList()
+    static ThreadLists& threadLists()
     {
-        thread_local ThreadList list;
-        return list.head;
-    }
-
-    // The list of a thread that ended, or a new chunk threaded onto the free
-    // list and kept in the global list.
-    static void refill(FreeBlock*& head)
-    {
-        Shelf& kept = shelf();
-        {
-            std::lock_guard<std::mutex> lock(kept.mutex);
-            if (!kept.lists.empty()) {
-                head = kept.lists.back();
-                kept.lists.pop_back();
-                return;
-            }
-        }
-        char* chunk = static_cast<char*>(::operator new(blockSize * blocksPerChunk));
-        {
-            std::lock_guard<std::mutex> lock(kept.mutex);
-            kept.chunks.push_back(chunk);
-        }
-        for (std::size_t i = blocksPerChunk; i-- > 0;) {
-            FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
-            block->next = head;
-            head = block;
-        }
+        thread_local ThreadLists lists;
+        return lists;
     }
 };

@@ -41,6 +41,15 @@ public:
     // The source, and the offset in it of the next character to read.
     const std::string& sourceText() const { return sourceBuffer.contents(); }
     std::size_t offset() const { return sourceBuffer.offset(); }
+    // Goes on lexing at `offset`, which stands at line:column: where this
+    // lexer would stand after reading the tokens before it. The lexer keeps no
+    // other state from one token to the next.
+    void resumeAt(std::size_t offset, int line, int column)
+    {
+        sourceBuffer.seek(offset);
+        setLine(line);
+        setColumn(column);
+    }
 };
 
 #endif

@@ -36,6 +36,8 @@ public:
     // The whole source, and how far into it the lexer has consumed.
     const std::string& contents() const { return text; }
     std::size_t offset() const { return position; }
+    // Goes on reading from `at`, as if what lies before it had been consumed.
+    void seek(std::size_t at) { position = at; }
     // LA without the virtual call, for a lexer that knows its buffer.
     int peek(unsigned int i) const
     {

@@ -25,6 +25,7 @@ header "post_include_hpp" {
 #include "compiler/parser/token_window.hpp"
 #include "compiler/parser/trial_memo.hpp"
 #include "compiler/parser/typesetting.hpp"
+class QUVSuperLexer;
 }
 
 options {
@@ -148,6 +149,9 @@ public:
 	// program rule has the procedures of the main block parsed ahead on
 	// other threads (procedure_prefetch.hpp), except while typesetting.
 	const std::string* prefetchSource = nullptr;
+	// Its lexer, which passes over the text of a declaration taken from a
+	// worker instead of reading it again.
+	QUVSuperLexer* prefetchLexer = nullptr;
 	// A worker's parse of the next declaration of its run (parseAhead).
 	bool parseAhead(PrefetchedDeclaration& out, long runTokens);
 	// The declarations taken from the workers so far.
@@ -177,6 +181,7 @@ private:
 	// the rule's result and its tokens skipped. False when there is none to
 	// take, and the rule parses as it always does.
 	bool takePrefetched(int kind, RefQUV_AST holder);
+	bool passOverTaken(const PrefetchedDeclaration& taken);
 	// The deepest frame a rule has entered, which a worker's parse reports.
 	std::uintptr_t deepestFrame = UINTPTR_MAX;
 	// Within a worker's parse of one declaration: where it began, the copies

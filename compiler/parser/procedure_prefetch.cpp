@@ -4,7 +4,9 @@
 #include <atomic>
 #include <climits>
 #include <sstream>
+#include <system_error>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 
 std::size_t ProcedurePrefetch::minimumSource = 64 * 1024;
@@ -19,7 +21,7 @@ constexpr std::size_t kRunBytes = 32 * 1024;
 constexpr std::size_t kStackMargin = 64 * 1024;
 
 unsigned workerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCpus();
     if (cores < 2)
         return 0;
     return std::min(6u, std::max(1u, cores - 2));
@@ -108,6 +110,9 @@ void ProcedurePrefetch::Shared::scout() {
                     break;
                 publish(false);
             }
+            const std::size_t from = lexer.offset();
+            const int fromLine = lexer.getLine();
+            const int fromColumn = lexer.getColumn();
             antlr::RefToken token = lexer.nextToken();
             const int type = token->getType();
             if (type == antlr::Token::EOF_TYPE)
@@ -124,6 +129,9 @@ void ProcedurePrefetch::Shared::scout() {
                     open->result.separatorType = type;
                     open->result.separatorLine = token->getLine();
                     open->result.separatorColumn = token->getColumn();
+                    open->result.separatorFrom = from;
+                    open->result.separatorFromLine = fromLine;
+                    open->result.separatorFromColumn = fromColumn;
                     open->end = lexer.offset();
                     found.push_back(std::move(open));
                 }
@@ -243,9 +251,16 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
         return nullptr;
     std::unique_ptr<ProcedurePrefetch> prefetch(new ProcedurePrefetch(std::make_unique<Shared>(text, fileName)));
     Shared* shared = prefetch->shared.get();
-    prefetch->threads.emplace_back([shared] { shared->scout(); });
-    for (unsigned i = 0; i < workers; ++i)
-        prefetch->threads.emplace_back([shared] { shared->work(); });
+    try {
+        prefetch->threads.emplace_back([shared] { shared->scout(); });
+        for (unsigned i = 0; i < workers; ++i)
+            prefetch->threads.emplace_back([shared] { shared->work(); });
+    } catch (const std::system_error&) {
+        // The system gives no more threads: go on with the workers there are,
+        // or parse alone without them.
+        if (prefetch->threads.size() < 2)
+            return nullptr;
+    }
     return prefetch;
 }
 
@@ -257,7 +272,7 @@ ProcedurePrefetch::~ProcedurePrefetch() {
         shared->stop = true;
         shared->changed.notify_all();
     }
-    for (std::thread& thread : threads)
+    for (ParseThread& thread : threads)
         thread.join();
 }
 
@@ -349,6 +364,53 @@ bool QUVParser::parseAhead(PrefetchedDeclaration& out, long runTokens) {
     return true;
 }
 
+// Moves the parser past the tokens of a declaration a worker parsed, up to
+// its separator. The lexer keeps no state from one token to the next but
+// where it stands (the offset, line and column), so from where the scout's
+// lexer, which read the source from its start as this one does, stood before
+// the separator, this one reads the same separator and the same tokens after
+// it. The tokens passed over, and those the worker read beyond them, held no
+// lexical error (the worker's parse filed no diagnostic), so no diagnostic is
+// lost by not reading them again. Where the parser has read past the
+// separator already, it consumes the tokens it holds instead.
+bool QUVParser::passOverTaken(const PrefetchedDeclaration& taken) {
+    const std::size_t upTo = static_cast<std::size_t>(consumedCount + taken.tokens);
+    auto separatorStands = [&] {
+        antlr::RefToken separator = LT(1);
+        return separator->getType() == taken.separatorType && separator->getLine() == taken.separatorLine &&
+               separator->getColumn() == taken.separatorColumn;
+    };
+    if (!prefetchLexer || tokenWindow.marked() || tokenWindow.readCount() > upTo) {
+        // The parser's lexer reads what the worker's read, and the separator
+        // must stand where it stood for the worker.
+        LT(static_cast<unsigned int>(taken.lookahead));
+        antlr::RefToken separator = LT(static_cast<unsigned int>(taken.tokens + 1));
+        if (separator->getType() != taken.separatorType || separator->getLine() != taken.separatorLine ||
+            separator->getColumn() != taken.separatorColumn)
+            return false;
+        for (long i = 0; i < taken.tokens; ++i)
+            consume();
+        return true;
+    }
+    const std::size_t from = prefetchLexer->offset();
+    const int line = prefetchLexer->getLine();
+    const int column = prefetchLexer->getColumn();
+    TokenWindow::Saved saved = tokenWindow.save();
+    tokenWindow.passOver(static_cast<std::size_t>(taken.tokens));
+    prefetchLexer->resumeAt(taken.separatorFrom, taken.separatorFromLine, taken.separatorFromColumn);
+    if (!separatorStands()) {
+        // Cannot be, by the above; the parser then reads the declaration itself.
+        prefetchLexer->resumeAt(from, line, column);
+        tokenWindow.restore(saved);
+        return false;
+    }
+    // As the parser's consume would have left them, token by token.
+    ++consumedCount;
+    if (inputState->guessing == 0) trialMemo.forgetBefore(consumedCount);
+    consumedCount += taken.tokens - 1;
+    return true;
+}
+
 bool QUVParser::takePrefetched(int kind, RefQUV_AST holder) {
     if (!prefetch || inputState->guessing != 0)
         return false;
@@ -364,15 +426,8 @@ bool QUVParser::takePrefetched(int kind, RefQUV_AST holder) {
         return false;
     if (taken->stackDepth + kStackMargin >= stackGuard.room())
         return false;
-    // The parser's lexer reads what the worker's read, and the separator
-    // must stand where it stood for the worker.
-    LT(static_cast<unsigned int>(taken->lookahead));
-    antlr::RefToken separator = LT(static_cast<unsigned int>(taken->tokens + 1));
-    if (separator->getType() != taken->separatorType || separator->getLine() != taken->separatorLine ||
-        separator->getColumn() != taken->separatorColumn)
+    if (!passOverTaken(*taken))
         return false;
-    for (long i = 0; i < taken->tokens; ++i)
-        consume();
     if (holder)
         appendHeader(holder, taken->header);
     returnAST = taken->declaration;

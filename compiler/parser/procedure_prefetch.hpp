@@ -21,12 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "compiler/core/quv_ast.hpp"
 #include "compiler/parser/label_record.hpp"
+#include "compiler/parser/parse_thread.hpp"
 
 // The parser's label state as a procedure declaration leaves it: the next
 // declaration reads part of it before it writes it.
@@ -49,6 +49,11 @@ struct PrefetchedDeclaration {
     int separatorType = 0;      // the ";" or "]" after it, and where it stands
     int separatorLine = 0;
     int separatorColumn = 0;
+    // Where the parser's lexer stands once it has read the declaration's
+    // last token: the separator is the next token from there.
+    std::size_t separatorFrom = 0;
+    int separatorFromLine = 0;
+    int separatorFromColumn = 0;
     long lookahead = 0;         // tokens its parse read, from its first one
     // The exit labels being collected when it began, which it may read.
     bool collectExitLabelBefore = false;
@@ -91,5 +96,5 @@ private:
     explicit ProcedurePrefetch(std::unique_ptr<Shared> shared);
 
     std::unique_ptr<Shared> shared;
-    std::vector<std::thread> threads;
+    std::vector<ParseThread> threads;
 };

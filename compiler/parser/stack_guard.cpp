@@ -1,23 +1,54 @@
 #include "compiler/parser/stack_guard.hpp"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cstdint>
 
 #include "compiler/parser/QUVParser.hpp"
 
 namespace {
 thread_local std::uintptr_t parseStart = 0;
+// The lowest address of the thread's stack, once asked; 0 when the system
+// cannot say.
+thread_local std::uintptr_t stackEnd = 0;
+thread_local bool stackEndKnown = false;
+// Left below the deepest guarded frame for what it calls without a guard: the
+// diagnostic it files and the throw.
+constexpr std::uintptr_t kUnguardedRoom = 256 * 1024;
 
 std::uintptr_t currentFrame() {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
+
+std::uintptr_t lowestStackAddress() {
+    if (!stackEndKnown) {
+        stackEndKnown = true;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            void* address = nullptr;
+            std::size_t size = 0;
+            if (pthread_attr_getstack(&attributes, &address, &size) == 0)
+                stackEnd = reinterpret_cast<std::uintptr_t>(address);
+            pthread_attr_destroy(&attributes);
+        }
+    }
+    return stackEnd;
+}
 }  // namespace
 
+// The budget, or less on a thread whose whole stack is smaller (a main
+// thread under a low limit): the guard refuses the nesting before the stack
+// itself runs out.
 StackGuard::StackGuard() {
     if (parseStart == 0) {
         parseStart = currentFrame();
         owner = true;
     }
     limit = parseStart > budget ? parseStart - budget : 0;
+    const std::uintptr_t end = lowestStackAddress();
+    if (end != 0)
+        limit = std::max(limit, end + kUnguardedRoom);
 }
 
 StackGuard::~StackGuard() {

@@ -38,6 +38,36 @@ public:
     }
     // Tokens read from the source so far, those dropped since included.
     std::size_t readCount() const { return dropped + types.size(); }
+    // Counts `count` tokens from LT(1) on as read and consumed without having
+    // them: the source has been moved past them. Forgets the tokens read
+    // from LT(1) on, which must lie among them, and LT(1) is read anew.
+    void passOver(std::size_t count)
+    {
+        tokens.resize(head);
+        types.resize(head);
+        dropped += count;
+    }
+    bool marked() const { return markers != 0; }
+    // What passOver changes, to be put back: the tokens read from LT(1) on.
+    struct Saved {
+        std::vector<antlr::RefToken> tokens;
+        std::vector<int> types;
+        std::size_t dropped;
+    };
+    Saved save() const
+    {
+        return {{tokens.begin() + static_cast<std::ptrdiff_t>(head), tokens.end()},
+                {types.begin() + static_cast<std::ptrdiff_t>(head), types.end()},
+                dropped};
+    }
+    void restore(const Saved& saved)
+    {
+        tokens.resize(head);
+        types.resize(head);
+        tokens.insert(tokens.end(), saved.tokens.begin(), saved.tokens.end());
+        types.insert(types.end(), saved.types.begin(), saved.types.end());
+        dropped = saved.dropped;
+    }
     unsigned int mark()
     {
         ++markers;

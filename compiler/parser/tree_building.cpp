@@ -41,6 +41,7 @@ SourceParser::SourceParser(std::istream& in, const std::string& fileName, JobSta
     installNodeFactory(parser, factory);
     parser.setFilename(fileName);
     parser.prefetchSource = &lexer.sourceText();
+    parser.prefetchLexer = &lexer;
 }
 
 void QUVParser::setASTFactory(antlr::ASTFactory* factory)

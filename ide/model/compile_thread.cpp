@@ -22,7 +22,7 @@ CQUVCompileThread::~CQUVCompileThread()
 bool CQUVCompileThread::Start()
 {
     try {
-        thread_ = std::thread(&CQUVCompileThread::Run, this);
+        thread_ = ParseThread([this] { Run(); });
     } catch (const std::system_error&) {
         busy_ = 0;
         return false;
@@ -39,8 +39,7 @@ bool CQUVCompileThread::Stop()
 
 void CQUVCompileThread::Join()
 {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
+    thread_.join();
 }
 
 void CQUVCompileThread::Closer::Stop()

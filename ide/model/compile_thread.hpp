@@ -15,8 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "ide/model/compile_job.hpp"
 #include "ide/model/worker_registry.hpp"
 
@@ -86,7 +86,9 @@ private:
     CompileSession& session_;
     CompileSink& sink_;
     std::atomic<int>& busy_;
-    std::thread thread_;
+    // Parses and walks the job's sources: a stack of its own size, whatever
+    // the limit the IDE was started under.
+    ParseThread thread_;
     // Guards the driver pointer and the stop request between Stop and the thread.
     std::mutex mutex_;
     QUVCompiler* m_pCompiler = nullptr;

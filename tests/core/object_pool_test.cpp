@@ -155,4 +155,33 @@ TEST(ObjectPoolStore, BlocksLeftByAThreadThatEndedAreMadeAgainByTheNext)
     }).join();
 }
 
+// Helper threads build trees that another thread, which lives on, releases,
+// round after round (the parse-ahead workers and a compile job's thread):
+// every round makes its objects in the blocks the rounds before released,
+// and the pool stays near the most objects live at once.
+TEST(ObjectPoolStore, ObjectsMadeOnThreadsThatEndAndFreedOnAnotherAreMadeAgain)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 5000;
+    std::set<std::uintptr_t> everUsed;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<Pooled*>> made(kThreads);
+        std::vector<std::thread> helpers;
+        for (int t = 0; t < kThreads; ++t)
+            helpers.emplace_back([&made, t] {
+                for (int i = 0; i < kPerThread; ++i)
+                    made[t].push_back(new Pooled(static_cast<std::uint64_t>(i)));
+            });
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::vector<Pooled*>& objects : made)
+            for (Pooled* object : objects) {
+                everUsed.insert(reinterpret_cast<std::uintptr_t>(object));
+                delete object;
+            }
+    }
+    // What one round holds at once, and less than one more round's worth.
+    EXPECT_LT(everUsed.size(), 2u * kThreads * kPerThread);
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 // a signal; and what is long but not nested is compiled.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -106,6 +109,65 @@ TEST(BadInputs, ASourceNestedTooDeeplyIsRefusedWithOneDiagnostic) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "parens.cpp"));
+}
+
+// A procedure nested past the parser's budget in a source large enough for
+// its procedures to be parsed ahead on other threads: alone among comment
+// lines, first, in the middle or last of 300. Each gets the one diagnostic,
+// whatever stack limit the tools start under: under no limit glibc gives a
+// new thread a stack smaller than the budget, and under a low one the main
+// thread's own stack is smaller.
+TEST(BadInputs, ADeepProcedureOfALargeSourceIsRefusedUnderAnyStackLimit) {
+    const std::string deep = "  d() == [ %Loc [ t : Int ] %Stm [ LB = s => $O t = " + repeated("(", 20000) + "1" +
+                             repeated(")", 20000) + " ^ $OLB = RETURN ] ]";
+    auto programOf = [](const std::string& procedures, const std::string& padding) {
+        return "%Prog p == [ ]\n[\n%Proc [\n" + procedures + "\n]\n[ %Stm [ LB = m => $OLB = RETURN ] ]\n].\n" +
+               padding;
+    };
+    auto among = [&](int at) {
+        std::string procedures;
+        for (int n = 0; n < 300; ++n) {
+            procedures += n ? ";\n" : "";
+            procedures += n == at ? deep
+                                  : "  q" + std::to_string(n) +
+                                        "(%Inp/ a : Int; %Iop/ b : Int) == [ %Loc [ t : Int ] %Stm [ LB = s => "
+                                        "$O t = (a + 1) * 2 ^ $O b = t - a ^ $OLB = RETURN ] ]";
+        }
+        return programOf(procedures, "");
+    };
+    const struct {
+        const char* what;
+        std::string source;
+    } sources[] = {
+        {"alone", programOf(deep, repeated("// a line that only makes the source longer\n", 1500))},
+        {"first", among(0)},
+        {"in the middle", among(150)},
+        {"last", among(299)},
+    };
+    rlimit hard{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &hard), 0);
+    TempFolder dir;
+    for (const auto& source : sources) {
+        ASSERT_GE(source.source.size(), 64u * 1024u) << source.what;
+        writeBytes(dir / "deep.e", source.source);
+        for (const char* limit : {"unlimited", "8192", "1024"}) {
+            const bool allowed = hard.rlim_max == RLIM_INFINITY ||
+                                 (std::string(limit) != "unlimited" && hard.rlim_max >= std::stoul(limit) * 1024);
+            if (!allowed)
+                continue;  // the limit cannot be raised so far here
+            for (const char* tool : {QUVDUMP_PATH " tree deep.e", QUVC_PATH " compile deep.e"}) {
+                const std::string command = std::string("ulimit -s ") + limit + " && LC_ALL=C.UTF-8 " + tool;
+                SCOPED_TRACE(std::string(source.what) + ": " + command);
+                const Ran r = diagnosticsOf(dir, command);
+                EXPECT_GE(r.status, 0);
+                EXPECT_LT(r.status, 128) << "ended by a signal";
+                const std::string diags = diagLines(r.out);
+                EXPECT_EQ(std::count(diags.begin(), diags.end(), '\n'), 1) << diags;
+                EXPECT_NE(diags.find(" 5 21 "), std::string::npos) << diags;
+            }
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "deep.cpp"));
 }
 
 // A chain of operators is as long as the source makes it, with every

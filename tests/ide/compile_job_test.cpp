@@ -1,17 +1,26 @@
 // The compile menu's enable rules and the compile thread over the real
 // driver, without a display.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <new>
 
+#include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the bytes in use (its allocator stands in for malloc's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <gtest/gtest.h>
 
 #include "compiler/core/diagnostics.hpp"
 #include "compiler/core/job_state.hpp"
 #include "ide/model/compile_thread.hpp"
+#include "tool_run.hpp"
 
 namespace ide {
 namespace {
@@ -158,6 +167,97 @@ TEST_F(CompileThreadTest, AStopBeforeTheThreadRunsCancelsTheJob)
     EXPECT_EQ(sink.reports, std::vector<std::string>{"ended"});
     EXPECT_EQ(busy_, 0);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "job.cpp"));
+}
+
+// The bytes the process holds from the allocator.
+std::size_t BytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Under `ulimit -s unlimited` a new thread gets a stack of 2 MiB by default,
+// less than a parse may take: the process's default is set so here. A source
+// nested past the parser's budget, small or large enough for its procedures
+// to be parsed ahead, still ends its job with the one error that says so.
+TEST_F(CompileThreadTest, ADeeplyNestedSourceEndsInOneErrorWhateverTheDefaultStack)
+{
+    // The default as under no limit, and back as it was at the end.
+    struct SmallDefaultStack {
+        SmallDefaultStack()
+        {
+            pthread_getattr_default_np(&kept);
+            pthread_attr_init(&small);
+            pthread_attr_setstacksize(&small, 2 * 1024 * 1024);
+            set = pthread_setattr_default_np(&small) == 0;
+        }
+        ~SmallDefaultStack()
+        {
+            pthread_setattr_default_np(&kept);
+            pthread_attr_destroy(&small);
+            pthread_attr_destroy(&kept);
+        }
+        pthread_attr_t kept, small;
+        bool set = false;
+    } smallStack;
+    ASSERT_TRUE(smallStack.set);
+    const std::string deep = std::string(20000, '(') + "1" + std::string(20000, ')');
+    const std::string procedure = "d() == [ %Loc [ t : Int ] %Stm [ LB = s => $O t = " + deep +
+                                  " ^ $OLB = RETURN ] ]";
+    std::string padding;
+    while (padding.size() < 80 * 1024)
+        padding += "// a line that only makes the source longer\n";
+    for (const std::string& tail : {std::string(), padding}) {
+        SCOPED_TRACE(tail.empty() ? "small" : "large");
+        RecordingSink sink;
+        const std::string source =
+            "%Prog p == [ ]\n[\n%Proc [ " + procedure + " ]\n[ %Stm [ LB = m => $OLB = RETURN ] ]\n].\n" + tail;
+        auto job = std::make_shared<CCompileJob>(KindCompileFile, Write("deep.e", source));
+        busy_ = 1;
+        CQUVCompileThread thread(job, session_, sink, busy_);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        EXPECT_EQ(std::count_if(sink.reports.begin(), sink.reports.end(),
+                                [](const std::string& r) { return r.rfind("error ", 0) == 0; }),
+                  1);
+        EXPECT_EQ(sink.reports.back(), "ended");
+    }
+}
+
+// Compiling a large source again and again, as a user does at every change,
+// keeps no more memory once the first compiles have made what they keep:
+// whatever the compile and its helper threads build is used again by the
+// next compile.
+TEST_F(CompileThreadTest, CompilingALargeSourceAgainKeepsNoMoreMemory)
+{
+    const std::string path = Write("large.e", "");
+    ASSERT_EQ(runCommand(std::string(QUVGEN_PATH " valid 3000 > '") + path + "'").status, 0);
+    ASSERT_GE(std::filesystem::file_size(path), 128u * 1024u);
+    auto compile = [&] {
+        RecordingSink sink;
+        auto job = std::make_shared<CCompileJob>(KindCompileFile, path);
+        busy_ = 1;
+        CQUVCompileThread thread(job, session_, sink, busy_);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        ASSERT_EQ(sink.reports.back(), "ended");
+        EXPECT_EQ(std::count_if(sink.reports.begin(), sink.reports.end(),
+                                [](const std::string& r) { return r.rfind("error ", 0) == 0; }),
+                  0);
+    };
+    for (int i = 0; i < 3; ++i)
+        compile();
+    const std::size_t before = BytesInUse();
+    for (int i = 0; i < 10; ++i)
+        compile();
+    const std::size_t after = BytesInUse();
+    // Less than a compile of this source made when it leaked what its
+    // helpers built: a few batches of blocks at most.
+    EXPECT_LT(after, before + 1024 * 1024) << "grew from " << before << " to " << after << " bytes";
 }
 
 } // namespace

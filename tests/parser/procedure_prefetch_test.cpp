@@ -6,6 +6,8 @@
 // declaration to the next.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,10 @@ TEST(ProcedurePrefetch, LongProgramsWithErrorsAnywhereParseAsTheParserParsesThem
         {"a semicolon too many", "%Loc [ t, u : Int;", "%Loc [ t, u : Int;;"},
         {"a parameter list cut short", "%Iop/ sum : Int)", "%Iop/ sum : Int"},
         {"an EXIT label left out", "|~ => $OLB1 = d;", "|~ => $OLB1 = d"},
+        // No error: the places of the tokens after a declaration the parser
+        // passed over depend on every line end and column before them.
+        {"comments, tabs and CR LF line ends", "%Loc [ t, u : Int;",
+         "%Loc /* a\r\n\tcomment */ [\tt, u : Int; // to the end\r\n\r"},
     };
     long taken = 0;
     for (const Row& row : rows)
@@ -173,7 +179,7 @@ TEST(ProcedurePrefetch, LongProgramsWithErrorsAnywhereParseAsTheParserParsesThem
             taken += expectSameParse(longProgram(40, at, row.from, row.to),
                                      std::string(row.what) + " in declaration " + std::to_string(at));
     // Where there are threads to parse ahead, they did.
-    if (std::thread::hardware_concurrency() >= 2)
+    if (usableCpus() >= 2)
         EXPECT_GT(taken, 0);
 }
 
@@ -195,6 +201,24 @@ TEST(ProcedurePrefetch, CopiesPastTheAllowanceAreRefusedWhereTheParserRefusesThe
         expectSameParse(source, "records " + std::to_string(depth) + " deep");
         EXPECT_NE(parse(source, 0).diagnostics.find("nested too deeply"), std::string::npos);
     }
+}
+
+// A process confined to one CPU (taskset, a container's CPU set) parses
+// alone: helpers would only take turns with the parser on that CPU.
+TEST(ProcedurePrefetch, NothingIsParsedAheadOnOneCpu)
+{
+    cpu_set_t kept;
+    ASSERT_EQ(sched_getaffinity(0, sizeof kept, &kept), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &kept))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const long taken = expectSameParse(longProgram(40, 0, "", ""), "on one CPU");
+    EXPECT_EQ(sched_setaffinity(0, sizeof kept, &kept), 0);
+    EXPECT_EQ(taken, 0);
 }
 
 }  // namespace
