@@ -2,7 +2,9 @@
 // apply to the sources (its old text standing exactly once in its file), so
 // that a change of the sources that takes a fault's text away is noticed
 // here and not in a run that then proves nothing. And the check itself tells
-// a fault that no longer applies, on a table and sources of its own.
+// a fault that no longer applies, on a table and sources of its own. Last,
+// scripts/oracle over another build's compiler refuses a folder that lacks
+// one of its tools. Nothing here builds or runs a program.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,3 +76,48 @@ TEST(OracleMutants, CheckTellsAFaultThatNoLongerApplies)
 }
 
 }  // namespace
+
+// scripts/oracle over another build refuses, before it builds or checks
+// anything, a build folder or a header folder that lacks what it runs.
+struct OtherBuild {
+    const char* name;
+    const char* made;      // files made executable under the folder: TOOLS/..., RUNTIME/...
+    const char* tools;     // ORACLE_TOOLS, relative to the folder; "-": unset
+    const char* runtime;   // ORACLE_RUNTIME, likewise
+    const char* message;
+};
+
+const OtherBuild otherBuilds[] = {
+    {"tools alone", "", "b", "-", "ORACLE_TOOLS and ORACLE_RUNTIME go together"},
+    {"runtime alone", "", "-", "r", "ORACLE_TOOLS and ORACLE_RUNTIME go together"},
+    {"no such folder", "", "gone", "r", "ORACLE_TOOLS=gone: no such folder"},
+    {"no quvdump", "b/tools/quvc/quvc b/toolchain/quvfuncs.lib r/quv.hpp", "b", "r", "holds no tools/quvdump/quvdump"},
+    {"no quvc", "b/tools/quvdump/quvdump b/toolchain/quvfuncs.lib r/quv.hpp", "b", "r", "holds no tools/quvc/quvc"},
+    {"no library", "b/tools/quvdump/quvdump b/tools/quvc/quvc r/quv.hpp", "b", "r", "holds no toolchain/quvfuncs.lib"},
+    {"no header", "b/tools/quvdump/quvdump b/tools/quvc/quvc b/toolchain/quvfuncs.lib r/other.hpp", "b", "r",
+     "holds no quv.hpp"},
+};
+
+TEST(OracleOtherBuild, RefusesAFolderThatLacksATool)
+{
+    for (const OtherBuild& c : otherBuilds) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder("oracletools");
+        std::string setup = "cd '" + folder.path + "' && mkdir -p b r";
+        for (std::string made = c.made; !made.empty();) {
+            const std::string file = made.substr(0, made.find(' '));
+            made = made.find(' ') == std::string::npos ? "" : made.substr(made.find(' ') + 1);
+            setup += " && mkdir -p \"$(dirname " + file + ")\" && touch " + file + " && chmod +x " + file;
+        }
+        ASSERT_EQ(runCommand(setup).status, 0);
+        std::string env;
+        if (std::string(c.tools) != "-")
+            env += " ORACLE_TOOLS=" + std::string(c.tools);
+        if (std::string(c.runtime) != "-")
+            env += " ORACLE_RUNTIME=" + std::string(c.runtime);
+        const RunResult r = runCommand("cd '" + folder.path + "' && env" + env + " '" + QUV_SOURCE_DIR +
+                                       "/scripts/oracle' 1 2>&1");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
