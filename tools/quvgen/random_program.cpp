@@ -219,6 +219,32 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
     }
 }
 
+LeftOut leftOut(std::uint64_t seed)
+{
+    for (std::uint64_t attempt = 0;; ++attempt) {
+        Generator g(attempt == 0 ? seed : seed ^ (attempt * 0xD1B54A32D192ED03ULL));
+        g.program();
+        std::string full;
+        try {
+            full = g.output({});
+        } catch (const Unpredictable&) {
+            if (attempt >= 100)
+                throw;
+            continue;
+        }
+        LeftOut counts;
+        for (int mark : g.marks()) {
+            ++counts.marks;
+            try {
+                ++(g.output({mark}) == full ? counts.same : counts.changed);
+            } catch (const Unpredictable&) {
+                ++counts.untold;
+            }
+        }
+        return counts;
+    }
+}
+
 std::string randomProgram(std::uint64_t seed)
 {
     return randomProgram(seed, {})->sources.front().second;
