@@ -345,6 +345,70 @@ TEST(RandomPrograms, LeaveOutMarkedPiecesWithTheirOutput)
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " random 4 --files 2>/dev/null").status, 2);
 }
 
+// The checks quvgen prints, each in the first program (of seeds 1-300)
+// that holds it, built and run: what the program prints is what the model
+// says, where a record or array compared field by field, Strings whose order
+// by bytes differs from their order by length, Floats of one whole part, the
+// least Int joined to a String or a wait whose exit condition holds on
+// arrival would print otherwise if the translation or the library got them
+// wrong.
+struct Check {
+    const char* what;
+    const char* pattern;  // in the program's sources, in lower case
+};
+
+const Check checks[] = {
+    {"a whole copy compared", R"(([a-z_][a-z0-9_]*) = ([a-z_][a-z0-9_]*), " ", \1 /= \2\))"},
+    {"Strings by bytes, not by length", R"("b" < "aa", )"},
+    {"Floats of one whole part", R"(1\.25 < 1\.5, )"},
+    {"the least Int joined to a String", R"("min " \+ \(-2147483648\))"},
+    {"a wait that holds on arrival", R"(\) \$u \( c[0-9]+ >= 0+ \^)"},
+};
+
+TEST(RandomPrograms, PrintTheChecksAsTheModelSays)
+{
+    const std::string library = runtimeLibrary();
+    const std::size_t n = sizeof checks / sizeof checks[0];
+    std::vector<std::string> dirs(n);
+    std::size_t left = n;
+    for (unsigned seed = 1; seed <= 300 && left > 0; ++seed) {
+        const std::string dir = generateFiles(seed, "scan");
+        ASSERT_NE(dir, "") << seed;
+        const std::string sources = lowered(readFile(dir + "/r.e") + readFile(dir + "/r1.e"));
+        for (std::size_t i = 0; i < n; ++i)
+            if (dirs[i].empty() && std::regex_search(sources, std::regex(checks[i].pattern))) {
+                dirs[i] = generateFiles(seed, std::to_string(i) + "-" + std::to_string(seed));
+                --left;
+            }
+    }
+    std::vector<std::future<std::string>> runs;
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_NE(dirs[i], "") << checks[i].what;
+        runs.push_back(std::async(std::launch::async, buildAndRun, dirs[i], library));
+    }
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        SCOPED_TRACE(std::string(checks[i].what) + ": " + dirs[i]);
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected"));
+    }
+}
+
+// Most of what a random program computes reaches what it prints: left out
+// one at a time, most marked pieces change the output.
+TEST(RandomPrograms, LeavingOutAPieceMostlyChangesTheOutput)
+{
+    const RunResult r = runCommand(std::string(QUVGEN_PATH) + " leftout 1 100");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::smatch m = [&] {
+        std::smatch found;
+        std::regex_search(r.out, found, std::regex(R"(pieces left out: ([0-9]+); output changed: ([0-9]+))"));
+        return found;
+    }();
+    ASSERT_EQ(m.size(), 3u) << r.out;
+    const long marks = std::stol(m[1].str()), changed = std::stol(m[2].str());
+    EXPECT_GT(marks, 1000);
+    EXPECT_GE(changed * 100, marks * 40) << r.out;
+}
+
 TEST(Generator, ValidProgramTranslatesAndCompiles)
 {
     for (long lines : {200L, 2000L, 2001L}) {

@@ -118,6 +118,8 @@ Element Generator::equations(int max)
         for (Eq& q : eqs) {
             q.mark = id;
             element.eqs.push_back(q);
+            if (q.declared.empty())
+                written_.push_back(q.target);
         }
     }
     return element;
@@ -168,6 +170,12 @@ void Generator::writeInit(const std::string& next)
     }
     line("LB = " + label() + " => " + init_.text + "$OLB = " + next + ";");
     act(elementAction(init_.eqs));
+    if (next == "NEXT" && initTrace_) {
+        std::vector<Place> set;
+        for (const Eq& q : init_.eqs)
+            set.push_back(q.target);
+        trace(set, 64);
+    }
 }
 
 }  // namespace quvgen

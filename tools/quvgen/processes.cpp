@@ -52,6 +52,9 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
     if (call)
         nested_ = call->declaration;
     const TypeRef outType = pr.outType;
+    unitParams_ = pr.params;
+    // A consumer prints nothing before it received: its producer prints before it sends.
+    initTrace_ = !consumer;
     // A consumer receives before it does anything else, a producer sends
     // after everything else: what a process of a chain prints comes after
     // all its producer printed and before all its consumer prints.
@@ -81,6 +84,7 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
             statement();
         if (consumer && pr.count > 0 && got.type->basic() && got.type->kind != Kind::Logic && print_)
             writeln(label(), {constant(Kind::String, "\"got \"", stringValue("got ")), read(into)});
+        showAll(label(), false);
         // A process that prints says so: its name shows where its output
         // stands, and how many times it was started.
         if (print_)
@@ -229,6 +233,10 @@ void Generator::declareProcesses()
                     " : " + typeText(t);
         }
         file_ = savedFile;
+        // An Int the process adds what it keeps to, which the main body prints.
+        const Var sum = ownSum();
+        pr.params.push_back({true, sum});
+        head += (head.empty() ? "%Iop/ " : "; %Iop/ ") + sum.name + " : Int";
         return head;
     };
     // Chains of a producer and a consumer joined by a channel, the first now

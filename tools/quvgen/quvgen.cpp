@@ -530,11 +530,13 @@ int main(int argc, char** argv)
             total.changed += one.changed;
             total.same += one.same;
             total.untold += one.untold;
+            total.unreached += one.unreached;
         }
         const auto share = [&](long n) { return std::to_string(total.marks ? (n * 1000 / total.marks + 5) / 10 : 0) + " %"; };
         std::cout << "pieces left out: " << total.marks << "; output changed: " << total.changed << " (" << share(total.changed)
                   << "); output as it was: " << total.same << " (" << share(total.same)
-                  << "); output cannot be told: " << total.untold << " (" << share(total.untold) << ")\n";
+                  << "); output cannot be told: " << total.untold << " (" << share(total.untold)
+                  << "); never run: " << total.unreached << " (" << share(total.unreached) << ")\n";
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "random") == 0) {
