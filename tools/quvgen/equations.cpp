@@ -151,8 +151,11 @@ Element Generator::initialisation(const std::vector<Var>& locals)
             }
         }
     };
+    const Expr zero = constant(Kind::Int, "0", intValue(0));
     for (const Var& v : locals)
-        if (v.readable && v.type->kind != Kind::Pointer)
+        if (isOwn(v))
+            eqs.push_back(Eq{"$O " + v.name + " = 0", 0, "", nullptr, variable(v.name, v.type), zero});
+        else if (v.readable && v.type->kind != Kind::Pointer)
             set(variable(v.name, v.type));
     return marked(eqs);
 }

@@ -18,7 +18,8 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
     scope_.clear();
     counters_.clear();
     for (const auto& param : pr.params)
-        scope_.push_back(param.second);
+        if (!isOwn(param.second))
+            scope_.push_back(param.second);
     shared_ = false;
     print_ = pr.printer;
     pure_ = true;
@@ -413,14 +414,22 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
     });
     // What the processes gave back.
     std::vector<Expr> shown;
+    std::vector<Expr> sums;
     for (const Var& v : iopActuals)
-        if (v.type->basic() && v.type->kind != Kind::Logic) {
+        if (isOwn(v)) {
+            if (!sums.empty())
+                sums.push_back(constant(Kind::String, "\" \"", stringValue(" ")));
+            sums.push_back(read(variable(v.name, v.type)));
+        } else if (v.type->basic() && v.type->kind != Kind::Logic) {
             if (!shown.empty())
                 shown.push_back(constant(Kind::String, "\" \"", stringValue(" ")));
             shown.push_back(read(variable(v.name, v.type)));
         }
     if (!shown.empty())
         droppable([&] { writeln(label(), shown); });
+    // And what they added up.
+    if (!sums.empty())
+        withOwnDraws([&] { droppable([&] { writeln(label(), sums); }); });
 }
 
 }  // namespace quvgen

@@ -276,7 +276,10 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
         if (!taken && g.type->kind != Kind::Pointer)
             locals.push_back({g.name, g.type, true});
     }
-    scope_.insert(scope_.end(), locals.begin(), locals.end());
+    // The sums processes add to are no variables the other draws see.
+    for (const Var& v : locals)
+        if (!isOwn(v))
+            scope_.push_back(v);
     counters_.clear();
     init_ = initialisation(locals);
     initPending_ = true;
