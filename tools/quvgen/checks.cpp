@@ -13,6 +13,7 @@
 // written, by a run of the model that finds those known each time (settle).
 #include "generator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -218,8 +219,14 @@ std::string Generator::showAll(const std::string& at, bool alg)
             auto f = std::make_shared<Final>();
             f->target = variable(sum.name, sum.type);
             for (const Place& p : leaves)
-                if (p.type->kind == Kind::Int && p.text != sum.name && f->items.size() < 16)
-                    f->items.push_back(read(p));
+                if (p.text != sum.name && f->items.size() < 16) {
+                    if (p.type->kind == Kind::Int)
+                        f->items.push_back(read(p));
+                    else if (p.type->kind == Kind::Bool || p.type->kind == Kind::Logic)
+                        // A truth value as 1 or 2: bracketed, so that the sum goes on after it.
+                        f->items.push_back(bracketed(choice(keyword(rng_, "If"), printed(p), keyword(rng_, "Then"),
+                                                            intLiteral(1), keyword(rng_, "Else"), intLiteral(2))));
+                }
             if (f->items.empty())
                 return;
             made.push_back(f);
@@ -247,7 +254,18 @@ void Generator::addFinal(const std::shared_ptr<Final>& f, std::string& here, boo
         m.step();
         std::vector<Value> values;
         for (std::size_t i = 0; i < f->items.size(); ++i) {
-            values.push_back(f->items[i].eval(m));
+            if (!m.probing && !f->usable[i]) {
+                values.emplace_back();
+                continue;
+            }
+            try {
+                values.push_back(f->items[i].eval(m));
+            } catch (const Unpredictable&) {
+                // A truth value summed that is not known.
+                if (!m.probing)
+                    throw;
+                values.emplace_back();
+            }
             if (m.probing && !values.back().known)
                 f->usable[i] = 0;
         }
@@ -323,7 +341,7 @@ std::string Generator::settled(const std::string& text) const
     return out;
 }
 
-void Generator::trace(const std::vector<Place>& written, std::size_t most)
+void Generator::trace(const std::vector<Place>& written, std::size_t most, const std::string& first)
 {
     if (!print_ || written.empty())
         return;
@@ -333,7 +351,7 @@ void Generator::trace(const std::vector<Place>& written, std::size_t most)
         for (const Place& p : written)
             if (p.type->basic() && items.size() < most && seen.insert(p.text).second)
                 items.push_back(printed(p));
-        std::string at = label();
+        std::string at = first.empty() ? label() : first;
         for (std::size_t i = 0; i < items.size(); i += 8) {
             auto f = std::make_shared<Final>();
             f->keyword = keyword(rng_, "Writeln");
@@ -399,6 +417,17 @@ bool Generator::copyCheck(const std::string& lb, bool copy)
                         if (b.type == a.type && b.name != a.name && b.readable &&
                             (bs == &scope_ || (visible(b) && !redeclared_.count(b.name))))
                             pairs.push_back({&a, &b});
+    // Two arrays passed by value both arrive as pointers, which the
+    // translation compares by their addresses: such a pair is not drawn.
+    auto byValueArray = [&](const Var* v) {
+        for (const auto& param : unitParams_)
+            if (!param.first && param.second.name == v->name)
+                return v->type->kind == Kind::Array;
+        return false;
+    };
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const auto& p) { return byValueArray(p.first) && byValueArray(p.second); }),
+                pairs.end());
     if (pairs.empty())
         return false;
     const auto& pr = rng_.pick(pairs);

@@ -171,14 +171,21 @@ void Generator::writeInit(const std::string& next)
             line("LB = " + label() + " => $OLB = " + next + ";");
         return;
     }
-    line("LB = " + label() + " => " + init_.text + "$OLB = " + next + ";");
-    act(elementAction(init_.eqs));
-    if (next == "NEXT" && initTrace_) {
-        std::vector<Place> set;
-        for (const Eq& q : init_.eqs)
+    std::vector<Place> set;
+    for (const Eq& q : init_.eqs)
+        if (q.target.type->basic())
             set.push_back(q.target);
-        trace(set, 64);
+    if (!initTrace_ || !print_ || set.empty()) {
+        line("LB = " + label() + " => " + init_.text + "$OLB = " + next + ";");
+        act(elementAction(init_.eqs));
+        return;
     }
+    // What it set is printed after it; in an %Alg part the element goes
+    // there first, and the printing goes on to the element below it.
+    const std::string lb = label(), printing = next == "NEXT" ? next : label();
+    line("LB = " + lb + " => " + init_.text + "$OLB = " + printing + ";");
+    act(elementAction(init_.eqs));
+    trace(set, 64, printing == "NEXT" ? "" : printing);
 }
 
 }  // namespace quvgen

@@ -214,7 +214,7 @@ private:
     void addFinal(const std::shared_ptr<Final>& f, std::string& at, bool alg);
     // What the statement just written assigned, printed after it.
     std::vector<Place> written_;
-    void trace(const std::vector<Place>& written, std::size_t most = 6);
+    void trace(const std::vector<Place>& written, std::size_t most = 6, const std::string& at = "");
     bool initTrace_ = true;  // what the setting of the locals set is printed after it
     // At the end of the main body: a call of each procedure it may call, so
     // that what they compute is run and printed.
