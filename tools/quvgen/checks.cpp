@@ -208,16 +208,28 @@ std::string Generator::showAll(const std::string& at, bool alg)
                 made.push_back(f);
             }
         } else {
-            // The Int values added to an Int %Iop/ parameter, which the caller prints.
+            // The values added to an %Iop/ parameter, which the caller
+            // prints: the texts of all to a String of a process, the Int
+            // ones (truth values as 1 or 2) to an Int.
             std::vector<const Var*> sums;
             for (const auto& param : unitParams_)
-                if (param.first && param.second.writable && param.second.readable && param.second.type->kind == Kind::Int)
-                    sums.push_back(&param.second);
+                if (isOwn(param.second))
+                    sums = {&param.second};
+            if (sums.empty())
+                for (const auto& param : unitParams_)
+                    if (param.first && param.second.writable && param.second.readable &&
+                        param.second.type->kind == Kind::Int)
+                        sums.push_back(&param.second);
             if (sums.empty())
                 return;
             const Var& sum = *rng_.pick(sums);
             auto f = std::make_shared<Final>();
             f->target = variable(sum.name, sum.type);
+            if (sum.type->kind == Kind::String) {
+                for (const Place& p : leaves)
+                    if (p.text != sum.name && f->items.size() < 24)
+                        f->items.push_back(printed(p));
+            } else
             for (const Place& p : leaves)
                 if (p.text != sum.name && f->items.size() < 16) {
                     if (p.type->kind == Kind::Int)
@@ -290,8 +302,11 @@ void Generator::addFinal(const std::shared_ptr<Final>& f, std::string& here, boo
                     sum.known = false;
                     continue;
                 }
-                sum.i = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.i) +
-                                                  static_cast<std::uint32_t>(values[i].i));
+                if (sum.kind == Kind::String)
+                    sum.s += shown(values[i]);
+                else
+                    sum.i = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.i) +
+                                                      static_cast<std::uint32_t>(values[i].i));
             }
         store(*target, sum);
     });
@@ -303,7 +318,7 @@ std::string Generator::finalText(const Final& f) const
     for (std::size_t i = 0; i < f.items.size(); ++i)
         if (f.usable[i]) {
             if (f.keyword.empty())
-                items += " + " + f.items[i].text;
+                items += " + " + (f.items[i].prec > kAdditive ? f.items[i].text : "(" + f.items[i].text + ")");
             else
                 items += (items.empty() ? "" : ", \" \", ") + f.items[i].text;
         }

@@ -151,10 +151,10 @@ Element Generator::initialisation(const std::vector<Var>& locals)
             }
         }
     };
-    const Expr zero = constant(Kind::Int, "0", intValue(0));
+    const Expr empty = constant(Kind::String, "\"\"", stringValue(""));
     for (const Var& v : locals)
         if (isOwn(v))
-            eqs.push_back(Eq{"$O " + v.name + " = 0", 0, "", nullptr, variable(v.name, v.type), zero});
+            eqs.push_back(Eq{"$O " + v.name + " = \"\"", 0, "", nullptr, variable(v.name, v.type), empty});
         else if (v.readable && v.type->kind != Kind::Pointer)
             set(variable(v.name, v.type));
     return marked(eqs);

@@ -219,9 +219,10 @@ private:
     // At the end of the main body: a call of each procedure it may call, so
     // that what they compute is run and printed.
     void callEach();
-    // An Int variable of a name of its own, which no other draw makes.
+    // A String variable of a name of its own, which no other draw makes:
+    // the text of what a process keeps is added to it.
     int ownNames_ = 0;
-    Var ownSum() { return {"x" + std::to_string(++ownNames_), basicType(Kind::Int), true}; }
+    Var ownSum() { return {"x" + std::to_string(++ownNames_), basicType(Kind::String), true}; }
     static bool isOwn(const Var& v) { return v.name.size() > 1 && v.name[0] == 'x' && v.name[1] >= '0' && v.name[1] <= '9'; }
     // Now and then, after a statement: a copy or a comparison whose result is printed.
     void checkStatement();

@@ -234,10 +234,10 @@ void Generator::declareProcesses()
                     " : " + typeText(t);
         }
         file_ = savedFile;
-        // An Int the process adds what it keeps to, which the main body prints.
+        // A String the process adds the text of what it keeps to, which the main body prints.
         const Var sum = ownSum();
         pr.params.push_back({true, sum});
-        head += (head.empty() ? "%Iop/ " : "; %Iop/ ") + sum.name + " : Int";
+        head += (head.empty() ? "%Iop/ " : "; %Iop/ ") + sum.name + " : String";
         return head;
     };
     // Chains of a producer and a consumer joined by a channel, the first now
