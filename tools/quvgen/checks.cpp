@@ -199,7 +199,7 @@ std::string Generator::showAll(const std::string& at, bool alg)
         std::vector<std::shared_ptr<Final>> made;
         if (print_) {
             // A few lines of a few values each, blanks between them.
-            const std::size_t most = 64, perLine = 8;
+            const std::size_t most = 48, perLine = 12;
             for (std::size_t i = 0; i < leaves.size() && i < most; i += perLine) {
                 auto f = std::make_shared<Final>();
                 f->keyword = keyword(rng_, "Writeln");

@@ -185,7 +185,7 @@ void Generator::writeInit(const std::string& next)
     const std::string lb = label(), printing = next == "NEXT" ? next : label();
     line("LB = " + lb + " => " + init_.text + "$OLB = " + printing + ";");
     act(elementAction(init_.eqs));
-    trace(set, 64, printing == "NEXT" ? "" : printing);
+    trace(set, 24, printing == "NEXT" ? "" : printing);
 }
 
 }  // namespace quvgen
