@@ -518,7 +518,9 @@ void Generator::orderCheck(const std::string& lb, int kind)
                             : constant(Kind::Int, "-2147483648", intValue(-2147483647 - 1));
         if (!greatest)
             end.prec = kUnary;
-        const Expr x = through(Kind::Int, end);
+        // Never through a variable: the arithmetic a later statement does on
+        // it could overflow, which the C++ of the translation leaves undefined.
+        const Expr x = end;
         const Expr near = greatest ? constant(Kind::Int, "2147483646", intValue(2147483646))
                                    : constant(Kind::Int, "-2147483647", intValue(-2147483647));
         std::vector<Expr> items = allSix(x, near);
