@@ -392,6 +392,40 @@ TEST(RandomPrograms, PrintTheChecksAsTheModelSays)
     }
 }
 
+// A program without one of its pieces prints at the ends of its units and
+// after its statements only what is known without that piece: a setting left
+// out takes its variable out of those lines. Such programs, built and run,
+// print what quvgen says, as the programs the minimiser tries must.
+TEST(RandomPrograms, LeftOutSettingsLeaveWhatIsKnown)
+{
+    const std::string library = runtimeLibrary();
+    std::vector<std::string> dirs;
+    for (unsigned seed : {5u, 7u}) {
+        const std::string full = generateFiles(seed, "full-" + std::to_string(seed));
+        ASSERT_NE(full, "");
+        const std::string output = readFile(full + "/r.expected");
+        std::istringstream marks(readFile(full + "/r.marks"));
+        int found = 0;
+        for (std::string mark; std::getline(marks, mark) && found < 3;) {
+            const std::string dir = generateFiles(seed, std::to_string(seed) + "-without-" + mark, mark);
+            if (dir.empty())
+                continue;
+            // A setting left out: the program can still be told, and prints fewer values.
+            const std::string fewer = readFile(dir + "/r.expected");
+            if (std::count(fewer.begin(), fewer.end(), ' ') < std::count(output.begin(), output.end(), ' ')) {
+                dirs.push_back(dir);
+                ++found;
+            }
+        }
+        EXPECT_GT(found, 0) << seed;
+    }
+    std::vector<std::future<std::string>> runs;
+    for (const std::string& dir : dirs)
+        runs.push_back(std::async(std::launch::async, buildAndRun, dir, library));
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected")) << dirs[i];
+}
+
 // Most of what a random program computes reaches what it prints: left out
 // one at a time, most marked pieces change the output.
 TEST(RandomPrograms, LeavingOutAPieceMostlyChangesTheOutput)
