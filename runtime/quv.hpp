@@ -269,7 +269,9 @@ struct Comparable<A, B, decltype(void(std::declval<const A&>() == std::declval<c
 
 // Equality of values; arrays compare element by element, records through the
 // operator== the generator writes for them. Values that cannot be compared
-// (files, which a record may hold) are never equal.
+// (files, which a record may hold) are never equal. An array passed by value
+// to a procedure arrives as a pointer to its first element: beside an array
+// of its type it is compared element by element too, never by its address.
 template <typename A, typename B>
 inline bool equal(const A& a, const B& b) {
     if constexpr (std::is_array<A>::value && std::is_array<B>::value) {
@@ -279,6 +281,13 @@ inline bool equal(const A& a, const B& b) {
             if (!equal(a[i], b[i]))
                 return false;
         return true;
+    } else if constexpr (std::is_array<A>::value && std::is_pointer<B>::value) {
+        for (std::size_t i = 0; i < std::extent<A>::value; ++i)
+            if (!equal(a[i], b[i]))
+                return false;
+        return true;
+    } else if constexpr (std::is_pointer<A>::value && std::is_array<B>::value) {
+        return equal(b, a);
     } else if constexpr (Comparable<A, B>::value) {
         return a == b;
     } else {

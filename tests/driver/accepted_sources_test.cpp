@@ -55,6 +55,14 @@ TEST_F(AcceptedSources, ProgramsDoWhatTheSourceSays) {
         {"wait_equality", "5 0\n5 3\n", 0},
         // The length stored as text, as an Integer and as a Float.
         {"strlen_targets", "4 3 2\n", 0},
+        // An array passed by value compared with a shared array of its type:
+        // equal after a copy, unequal after one element changed.
+        {"array_parameter_equality", "1 0\n0 1\n", 0},
+        // Records, unions and arrays compared whole, equal after a copy and
+        // unequal after their last part changed; Strings by their bytes, not
+        // their lengths; Floats of one whole part; the ends of the Int range
+        // as text; a wait whose exit condition holds on arrival runs once.
+        {"whole_comparisons", "111 6\n000111\n01111\n10011\nmin -2147483648 max 2147483647 1\n10 1\n", 0},
         // A variable t_cell beside a type cell: each keeps a C++ name of its own.
         {"variable_like_a_type", "1,2\n", 0},
         // A literal over two lines keeps its line end; "\uuuu0041" is "A"; a

@@ -345,6 +345,104 @@ TEST(RandomPrograms, LeaveOutMarkedPiecesWithTheirOutput)
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " random 4 --files 2>/dev/null").status, 2);
 }
 
+// The checks quvgen prints, each in the first program (of seeds 1-300)
+// that holds it, built and run: what the program prints is what the model
+// says, where a record or array compared field by field, Strings whose order
+// by bytes differs from their order by length, Floats of one whole part, the
+// least Int joined to a String or a wait whose exit condition holds on
+// arrival would print otherwise if the translation or the library got them
+// wrong.
+struct Check {
+    const char* what;
+    const char* pattern;  // in the program's sources, in lower case
+};
+
+const Check checks[] = {
+    {"a whole copy compared", R"(([a-z_][a-z0-9_]*) = ([a-z_][a-z0-9_]*), " ", \1 /= \2\))"},
+    {"Strings by bytes, not by length", R"("b" < "aa", )"},
+    {"Floats of one whole part", R"(1\.25 < 1\.5, )"},
+    {"the least Int joined to a String", R"("min " \+ \(-2147483648\))"},
+    {"a wait that holds on arrival", R"(\) \$u \( c[0-9]+ >= 0+ \^)"},
+};
+
+TEST(RandomPrograms, PrintTheChecksAsTheModelSays)
+{
+    const std::string library = runtimeLibrary();
+    const std::size_t n = sizeof checks / sizeof checks[0];
+    std::vector<std::string> dirs(n);
+    std::size_t left = n;
+    for (unsigned seed = 1; seed <= 300 && left > 0; ++seed) {
+        const std::string dir = generateFiles(seed, "scan");
+        ASSERT_NE(dir, "") << seed;
+        const std::string sources = lowered(readFile(dir + "/r.e") + readFile(dir + "/r1.e"));
+        for (std::size_t i = 0; i < n; ++i)
+            if (dirs[i].empty() && std::regex_search(sources, std::regex(checks[i].pattern))) {
+                dirs[i] = generateFiles(seed, std::to_string(i) + "-" + std::to_string(seed));
+                --left;
+            }
+    }
+    std::vector<std::future<std::string>> runs;
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_NE(dirs[i], "") << checks[i].what;
+        runs.push_back(std::async(std::launch::async, buildAndRun, dirs[i], library));
+    }
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        SCOPED_TRACE(std::string(checks[i].what) + ": " + dirs[i]);
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected"));
+    }
+}
+
+// A program without one of its pieces prints at the ends of its units and
+// after its statements only what is known without that piece: a setting left
+// out takes its variable out of those lines. Such programs, built and run,
+// print what quvgen says, as the programs the minimiser tries must.
+TEST(RandomPrograms, LeftOutSettingsLeaveWhatIsKnown)
+{
+    const std::string library = runtimeLibrary();
+    std::vector<std::string> dirs;
+    for (unsigned seed : {5u, 7u}) {
+        const std::string full = generateFiles(seed, "full-" + std::to_string(seed));
+        ASSERT_NE(full, "");
+        const std::string output = readFile(full + "/r.expected");
+        std::istringstream marks(readFile(full + "/r.marks"));
+        int found = 0;
+        for (std::string mark; std::getline(marks, mark) && found < 3;) {
+            const std::string dir = generateFiles(seed, std::to_string(seed) + "-without-" + mark, mark);
+            if (dir.empty())
+                continue;
+            // A setting left out: the program can still be told, and prints fewer values.
+            const std::string fewer = readFile(dir + "/r.expected");
+            if (std::count(fewer.begin(), fewer.end(), ' ') < std::count(output.begin(), output.end(), ' ')) {
+                dirs.push_back(dir);
+                ++found;
+            }
+        }
+        EXPECT_GT(found, 0) << seed;
+    }
+    std::vector<std::future<std::string>> runs;
+    for (const std::string& dir : dirs)
+        runs.push_back(std::async(std::launch::async, buildAndRun, dir, library));
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected")) << dirs[i];
+}
+
+// Most of what a random program computes reaches what it prints: left out
+// one at a time, most marked pieces change the output.
+TEST(RandomPrograms, LeavingOutAPieceMostlyChangesTheOutput)
+{
+    const RunResult r = runCommand(std::string(QUVGEN_PATH) + " leftout 1 100");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::smatch m = [&] {
+        std::smatch found;
+        std::regex_search(r.out, found, std::regex(R"(pieces left out: ([0-9]+); output changed: ([0-9]+))"));
+        return found;
+    }();
+    ASSERT_EQ(m.size(), 3u) << r.out;
+    const long marks = std::stol(m[1].str()), changed = std::stol(m[2].str());
+    EXPECT_GT(marks, 1000);
+    EXPECT_GE(changed * 100, marks * 40) << r.out;
+}
+
 TEST(Generator, ValidProgramTranslatesAndCompiles)
 {
     for (long lines : {200L, 2000L, 2001L}) {

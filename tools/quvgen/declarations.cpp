@@ -117,8 +117,14 @@ TypeRef Generator::anyVarType()
 std::string Generator::varList(const std::vector<Var>& vars)
 {
     std::string text;
-    for (std::size_t i = 0; i < vars.size(); ++i)
-        text += (i ? "; " : "") + vars[i].name + " : " + typeText(vars[i].type);
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        std::string type;
+        if (isOwn(vars[i]))
+            withOwnDraws([&] { type = typeText(vars[i].type); });
+        else
+            type = typeText(vars[i].type);
+        text += (i ? "; " : "") + vars[i].name + " : " + type;
+    }
     return text;
 }
 

@@ -118,6 +118,8 @@ Element Generator::equations(int max)
         for (Eq& q : eqs) {
             q.mark = id;
             element.eqs.push_back(q);
+            if (q.declared.empty())
+                written_.push_back(q.target);
         }
     }
     return element;
@@ -149,8 +151,11 @@ Element Generator::initialisation(const std::vector<Var>& locals)
             }
         }
     };
+    const Expr empty = constant(Kind::String, "\"\"", stringValue(""));
     for (const Var& v : locals)
-        if (v.readable && v.type->kind != Kind::Pointer)
+        if (isOwn(v))
+            eqs.push_back(Eq{"$O " + v.name + " = \"\"", 0, "", nullptr, variable(v.name, v.type), empty});
+        else if (v.readable && v.type->kind != Kind::Pointer)
             set(variable(v.name, v.type));
     return marked(eqs);
 }
@@ -166,8 +171,21 @@ void Generator::writeInit(const std::string& next)
             line("LB = " + label() + " => $OLB = " + next + ";");
         return;
     }
-    line("LB = " + label() + " => " + init_.text + "$OLB = " + next + ";");
+    std::vector<Place> set;
+    for (const Eq& q : init_.eqs)
+        if (q.target.type->basic())
+            set.push_back(q.target);
+    if (!initTrace_ || !print_ || set.empty()) {
+        line("LB = " + label() + " => " + init_.text + "$OLB = " + next + ";");
+        act(elementAction(init_.eqs));
+        return;
+    }
+    // What it set is printed after it; in an %Alg part the element goes
+    // there first, and the printing goes on to the element below it.
+    const std::string lb = label(), printing = next == "NEXT" ? next : label();
+    line("LB = " + lb + " => " + init_.text + "$OLB = " + printing + ";");
     act(elementAction(init_.eqs));
+    trace(set, 24, printing == "NEXT" ? "" : printing);
 }
 
 }  // namespace quvgen

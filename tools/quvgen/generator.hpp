@@ -22,7 +22,7 @@ namespace quvgen {
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    explicit Generator(std::uint64_t seed) : rng_(seed), extra_(seed ^ 0x6A09E667F3BCC909ULL) {}
     // A record that points to itself holds its own reference: break the cycle.
     ~Generator()
     {
@@ -36,6 +36,11 @@ public:
     std::string output(const std::set<int>& without) const;
     std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
     std::string input() const { return input_ ? inputData_ : ""; }
+    // Fixes what the ends of the units and the statements print in the
+    // program without the pieces WITHOUT: the values known each time.
+    void settle(const std::set<int>& without);
+    // The marks of the pieces the program, run as written, comes to.
+    std::set<int> reached() const;
     std::vector<int> marks() const
     {
         std::vector<int> all;
@@ -187,6 +192,44 @@ private:
     // packages.cpp: packages and the agent.
     void declarePackages();
 
+    // checks.cpp: what a unit computes brought to what it prints, and the
+    // comparisons and copies whose results are printed. Their draws come
+    // from a stream of their own, so that the rest of a seed's program is
+    // drawn as it was without them.
+    Rng extra_;
+    bool ownDraws_ = false;
+    void withOwnDraws(const std::function<void()>& write);
+    struct Final;
+    std::vector<std::shared_ptr<Final>> finals_;
+    std::vector<std::pair<bool, Var>> unitParams_;  // of the procedure or process being written
+    std::set<std::string> redeclared_;  // globals that a NewDec of the body declares again
+    // At the end of a unit: every value it keeps that is known is printed,
+    // or, where the unit may not print, added to an Int %Iop/ parameter.
+    // Its first line is labelled AT; returns the label of the line after
+    // it. In an %Alg part (ALG) each line names the next one.
+    std::string showAll(const std::string& at, bool alg);
+    std::string finalText(const Final& f) const;
+    // TEXT with what settle() fixed in place of its placeholders.
+    std::string settled(const std::string& text) const;
+    void addFinal(const std::shared_ptr<Final>& f, std::string& at, bool alg);
+    // What the statement just written assigned, printed after it.
+    std::vector<Place> written_;
+    void trace(const std::vector<Place>& written, std::size_t most = 6, const std::string& at = "");
+    bool initTrace_ = true;  // what the setting of the locals set is printed after it
+    // At the end of the main body: a call of each procedure it may call, so
+    // that what they compute is run and printed.
+    void callEach();
+    // A String variable of a name of its own, which no other draw makes:
+    // the text of what a process keeps is added to it.
+    int ownNames_ = 0;
+    Var ownSum() { return {"x" + std::to_string(++ownNames_), basicType(Kind::String), true}; }
+    static bool isOwn(const Var& v) { return v.name.size() > 1 && v.name[0] == 'x' && v.name[1] >= '0' && v.name[1] <= '9'; }
+    // Now and then, after a statement: a copy or a comparison whose result is printed.
+    void checkStatement();
+    bool copyCheck(const std::string& lb, bool copy);
+    void orderCheck(const std::string& lb, int kind);
+    void printCondition(const Expr& c);
+
     // random_program.cpp: the main body and the whole program.
     void mainBody();
     void startProcesses(const std::vector<std::string>& controls, const std::vector<Var>& iopActuals);
@@ -201,6 +244,7 @@ private:
     int processCount_ = 0;
     bool printerNext() { return processCount_++ == printer_; }
     bool input_ = false;  // the main body reads standard input
+    std::string modelRun(const std::set<int>& without, bool probing, std::set<int>* reached = nullptr) const;
 };
 
 }  // namespace quvgen

@@ -148,6 +148,7 @@ void Generator::declareProcedures()
             if (call)
                 nested_ = call->declaration;
             const bool alg = !call && rng_.chance(25);
+            unitParams_ = p->params;
             body(*p->unit, locals, [&] {
                 if (call) {
                     writeInit("NEXT");

@@ -18,7 +18,8 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
     scope_.clear();
     counters_.clear();
     for (const auto& param : pr.params)
-        scope_.push_back(param.second);
+        if (!isOwn(param.second))
+            scope_.push_back(param.second);
     shared_ = false;
     print_ = pr.printer;
     pure_ = true;
@@ -52,6 +53,9 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
     if (call)
         nested_ = call->declaration;
     const TypeRef outType = pr.outType;
+    unitParams_ = pr.params;
+    // A consumer prints nothing before it received: its producer prints before it sends.
+    initTrace_ = !consumer;
     // A consumer receives before it does anything else, a producer sends
     // after everything else: what a process of a chain prints comes after
     // all its producer printed and before all its consumer prints.
@@ -81,6 +85,7 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
             statement();
         if (consumer && pr.count > 0 && got.type->basic() && got.type->kind != Kind::Logic && print_)
             writeln(label(), {constant(Kind::String, "\"got \"", stringValue("got ")), read(into)});
+        showAll(label(), false);
         // A process that prints says so: its name shows where its output
         // stands, and how many times it was started.
         if (print_)
@@ -229,6 +234,10 @@ void Generator::declareProcesses()
                     " : " + typeText(t);
         }
         file_ = savedFile;
+        // A String the process adds the text of what it keeps to, which the main body prints.
+        const Var sum = ownSum();
+        pr.params.push_back({true, sum});
+        head += (head.empty() ? "%Iop/ " : "; %Iop/ ") + sum.name + " : String";
         return head;
     };
     // Chains of a producer and a consumer joined by a channel, the first now
@@ -405,14 +414,22 @@ void Generator::startProcesses(const std::vector<std::string>& controls, const s
     });
     // What the processes gave back.
     std::vector<Expr> shown;
+    std::vector<Expr> sums;
     for (const Var& v : iopActuals)
-        if (v.type->basic() && v.type->kind != Kind::Logic) {
+        if (isOwn(v)) {
+            if (!sums.empty())
+                sums.push_back(constant(Kind::String, "\" \"", stringValue(" ")));
+            sums.push_back(read(variable(v.name, v.type)));
+        } else if (v.type->basic() && v.type->kind != Kind::Logic) {
             if (!shown.empty())
                 shown.push_back(constant(Kind::String, "\" \"", stringValue(" ")));
             shown.push_back(read(variable(v.name, v.type)));
         }
     if (!shown.empty())
         droppable([&] { writeln(label(), shown); });
+    // And what they added up.
+    if (!sums.empty())
+        withOwnDraws([&] { droppable([&] { writeln(label(), sums); }); });
 }
 
 }  // namespace quvgen

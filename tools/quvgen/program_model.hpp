@@ -92,8 +92,17 @@ public:
     std::deque<Value>* receiveFrom = nullptr;
     // Standard input, which the main body reads.
     Console in;
+    // A run that finds which values printed at the end of a unit are known
+    // (at every time it is printed): nothing is printed then.
+    bool probing = false;
 
-    bool dropped(int mark) const { return without_.count(mark) != 0; }
+    bool dropped(int mark) const
+    {
+        reached.insert(mark);
+        return without_.count(mark) != 0;
+    }
+    // The marks of the pieces the run came to.
+    mutable std::set<int> reached;
     Value* lookup(const std::string& name) const;
     // Counts statements run, so that a fault of the generator cannot run for ever.
     void step();

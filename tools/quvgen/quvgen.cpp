@@ -17,6 +17,11 @@
 //                         left out (r.marks, one a line); with MARKS (numbers
 //                         joined by commas) the program without those pieces:
 //                         exit status 3 when its output cannot be told
+//     quvgen leftout FIRST LAST
+//                         over the programs of seeds FIRST .. LAST, how many
+//                         of their marked pieces, each left out alone, change
+//                         the output: what share of what a program computes
+//                         reaches what it prints
 //
 // Both repeat one numbered unit (a procedure, every fourth time a process as
 // well; a struct and a function in C++) until the next one would not fit, and
@@ -453,7 +458,8 @@ std::string cppFile(long lines)
 
 int usage()
 {
-    std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n";
+    std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n"
+                 "       quvgen leftout FIRST LAST\n";
     return 2;
 }
 
@@ -511,6 +517,28 @@ bool parseMarks(const std::string& text, std::set<int>& marks)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "leftout") == 0) {
+        char* end1 = nullptr;
+        char* end2 = nullptr;
+        const unsigned long long first = std::strtoull(argv[2], &end1, 10), last = std::strtoull(argv[3], &end2, 10);
+        if (*end1 != '\0' || *end2 != '\0' || argv[2][0] == '-' || argv[3][0] == '-' || first > last)
+            return usage();
+        quvgen::LeftOut total;
+        for (unsigned long long seed = first; seed <= last; ++seed) {
+            const quvgen::LeftOut one = quvgen::leftOut(seed);
+            total.marks += one.marks;
+            total.changed += one.changed;
+            total.same += one.same;
+            total.untold += one.untold;
+            total.unreached += one.unreached;
+        }
+        const auto share = [&](long n) { return std::to_string(total.marks ? (n * 1000 / total.marks + 5) / 10 : 0) + " %"; };
+        std::cout << "pieces left out: " << total.marks << "; output changed: " << total.changed << " (" << share(total.changed)
+                  << "); output as it was: " << total.same << " (" << share(total.same)
+                  << "); output cannot be told: " << total.untold << " (" << share(total.untold)
+                  << "); never run: " << total.unreached << " (" << share(total.unreached) << ")\n";
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "random") == 0) {
         char* end = nullptr;
         const unsigned long long seed = std::strtoull(argv[2], &end, 10);

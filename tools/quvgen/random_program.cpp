@@ -61,7 +61,7 @@ void Generator::mainBody()
     for (const ProcessRef& pr : processes_)
         for (const auto& param : pr->params)
             if (param.first || !param.second.type->basic()) {
-                locals.push_back({fresh("v"), param.second.type, true});
+                locals.push_back({isOwn(param.second) ? ownSum().name : fresh("v"), param.second.type, true});
                 iopActuals.push_back(locals.back());
             }
     std::vector<std::string> controls;
@@ -106,7 +106,9 @@ void Generator::mainBody()
         const int after = rng_.below(4);
         for (int i = 0; i < after; ++i)
             statement();
-        line("LB = " + label() + " => $OLB = " + keyword(rng_, "RETURN"));
+        callEach();
+        const std::string at = showAll(label(), false);
+        line("LB = " + at + " => $OLB = " + keyword(rng_, "RETURN"));
     }, decl);
     indent_ = saved;
     line("]");
@@ -169,7 +171,20 @@ void Generator::program()
 
 std::string Generator::output(const std::set<int>& without) const
 {
+    return modelRun(without, false);
+}
+
+std::set<int> Generator::reached() const
+{
+    std::set<int> marks;
+    modelRun({}, false, &marks);
+    return marks;
+}
+
+std::string Generator::modelRun(const std::set<int>& without, bool probing, std::set<int>* reached) const
+{
     Machine m(without);
+    m.probing = probing;
     m.in = Console(input_ ? inputData_ : "");
     std::deque<Frame> files(fileGlobals_.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -180,14 +195,16 @@ std::string Generator::output(const std::set<int>& without) const
     Frame top;
     top.up = m.files[0];
     runUnit(m, *main_, top);
+    if (reached)
+        *reached = m.reached;
     return m.out;
 }
 
 std::vector<std::pair<std::string, std::string>> Generator::sources(const std::set<int>& without) const
 {
-    std::vector<std::pair<std::string, std::string>> files = {{"r.e", unmarked(out_, without)}};
+    std::vector<std::pair<std::string, std::string>> files = {{"r.e", settled(unmarked(out_, without))}};
     for (std::size_t i = 0; i < dprogs_.size(); ++i)
-        files.push_back({"r" + std::to_string(i + 1) + ".e", unmarked(dprogs_[i], without)});
+        files.push_back({"r" + std::to_string(i + 1) + ".e", settled(unmarked(dprogs_[i], without))});
     return files;
 }
 
@@ -200,9 +217,11 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
         g.program();
         try {
             RandomProgram p;
+            g.settle({});
             p.output = g.output({});
             if (!without.empty()) {
                 try {
+                    g.settle(without);
                     p.output = g.output(without);
                 } catch (const Unpredictable&) {
                     return std::nullopt;
@@ -216,6 +235,39 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
             if (attempt >= 100)
                 throw;
         }
+    }
+}
+
+LeftOut leftOut(std::uint64_t seed)
+{
+    for (std::uint64_t attempt = 0;; ++attempt) {
+        Generator g(attempt == 0 ? seed : seed ^ (attempt * 0xD1B54A32D192ED03ULL));
+        g.program();
+        g.settle({});
+        std::string full;
+        try {
+            full = g.output({});
+        } catch (const Unpredictable&) {
+            if (attempt >= 100)
+                throw;
+            continue;
+        }
+        LeftOut counts;
+        const std::set<int> reached = g.reached();
+        for (int mark : g.marks()) {
+            ++counts.marks;
+            if (!reached.count(mark)) {
+                ++counts.unreached;
+                continue;
+            }
+            try {
+                g.settle({mark});
+                ++(g.output({mark}) == full ? counts.same : counts.changed);
+            } catch (const Unpredictable&) {
+                ++counts.untold;
+            }
+        }
+        return counts;
     }
 }
 

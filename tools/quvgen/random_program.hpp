@@ -30,4 +30,12 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
 // The program's main source.
 std::string randomProgram(std::uint64_t seed);
 
+// What leaving out each marked piece alone does to the output of the program
+// of SEED: how many pieces change it, leave it as it was, or make it one
+// that cannot be told, and how many the program never comes to.
+struct LeftOut {
+    long marks = 0, changed = 0, same = 0, untold = 0, unreached = 0;
+};
+LeftOut leftOut(std::uint64_t seed);
+
 }  // namespace quvgen

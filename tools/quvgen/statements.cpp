@@ -10,7 +10,14 @@ void Generator::statement()
 {
     const int r = rng_.below(depth_ > 1 ? 4 : 15);
     const std::string lb = label();
+    std::vector<Place> outer;
+    outer.swap(written_);
     droppable([&] { statementOf(r, lb); });
+    std::vector<Place> written;
+    written.swap(written_);
+    written_ = outer;
+    trace(written);
+    checkStatement();
 }
 
 void Generator::statementOf(int r, const std::string& lb)
@@ -65,6 +72,7 @@ void Generator::ifStatement(const std::string& lb)
         text += " | " + e.text + "$OLB = NEXT";
         no = elementAction(e.eqs);
     }
+    printCondition(cond);
     line(text + " );");
     const Action a = elementAction(yes.eqs);
     const auto test = cond.eval;
@@ -82,6 +90,7 @@ void Generator::caseStatement(const std::string& lb)
     const std::string a = label(), b = label(), d = label();
     const Expr first = condition(1);
     const Expr second = condition(1);
+    printCondition(first);
     line("? [ LB = " + lb + " ^ " + first.text + " => $OLB = " + a + " | " + second.text + " => $OLB = " + b +
          " |~ => $OLB = " + d + ";");
     std::vector<Action> branches;
@@ -124,7 +133,12 @@ void Generator::waitStatement(const Place& counter)
     const bool guarded = rng_.chance(50);
     Element e = equations(1);
     e.eqs.push_back(increment(counter));
-    const int bound = 1 + rng_.below(3);
+    int bound = 1 + rng_.below(3);
+    // Now and then the exit condition holds on arrival: the equations still run once.
+    bool atOnce = false;
+    withOwnDraws([&] { atOnce = rng_.chance(25); });
+    if (atOnce)
+        bound = 0;
     line("LB = " + w + (guarded ? " ^ " + c + " < 5" : "") + " => $O ( " + e.text + "$O " + c + " = " + c +
          " + 1 ^ ^ LB = " + w + " ) $U ( " + c + " >= " + intText(bound) + " ^ $OLB = EXIT;");
     const Action once = elementAction(e.eqs);
@@ -135,6 +149,11 @@ void Generator::waitStatement(const Place& counter)
             once(m);
         while (known(*counter.at(m)).i < bound);
     });
+    if (print_)
+        withOwnDraws([&] {
+            if (atOnce || rng_.chance(30))
+                writeln(label(), {read(counter)});
+        });
 }
 
 // A loop of a few statements while COUNTER is below a bound.
@@ -234,11 +253,13 @@ void Generator::selectStatement(const std::string& lb)
 
 void Generator::statements(bool lastReturn)
 {
+    redeclared_.clear();
     writeInit("NEXT");
     const int n = 1 + rng_.below(6);
     for (int i = 0; i < n; ++i)
         statement();
-    line("LB = " + label() + " => $OLB = " + (lastReturn ? keyword(rng_, "RETURN") : keyword(rng_, "STOP")));
+    const std::string at = showAll(label(), false);
+    line("LB = " + at + " => $OLB = " + (lastReturn ? keyword(rng_, "RETURN") : keyword(rng_, "STOP")));
 }
 
 void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<void()>& writeStatements,
@@ -255,7 +276,10 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
         if (!taken && g.type->kind != Kind::Pointer)
             locals.push_back({g.name, g.type, true});
     }
-    scope_.insert(scope_.end(), locals.begin(), locals.end());
+    // The sums processes add to are no variables the other draws see.
+    for (const Var& v : locals)
+        if (!isOwn(v))
+            scope_.push_back(v);
     counters_.clear();
     init_ = initialisation(locals);
     initPending_ = true;
@@ -271,6 +295,8 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
     out_.swap(text);
     for (const Var& c : counters_)
         locals.push_back(c);
+    unitParams_.clear();
+    initTrace_ = true;
     unit.locals = locals;
     if (!locals.empty() || !extra.empty())
         line(keyword(rng_, "%Loc") + " [ " + varList(locals) + (locals.empty() || extra.empty() ? "" : "; ") + extra + " ]");
@@ -354,6 +380,7 @@ std::optional<Generator::NestedCall> Generator::nestedProcedure(const std::vecto
 
 void Generator::algorithm(bool lastReturn)
 {
+    redeclared_.clear();
     alg_ = true;
     const int n = 1 + rng_.below(5);
     std::vector<std::string> labels;
@@ -379,6 +406,7 @@ void Generator::algorithm(bool lastReturn)
         if (!candidates.empty()) {
             global = rng_.pick(candidates);
             declaredAt = n > 1 ? 1 + rng_.below(n - 1) : 0;
+            redeclared_.insert(global->name);
         }
     }
     for (int i = 0; i < n; ++i) {
@@ -432,7 +460,8 @@ void Generator::algorithm(bool lastReturn)
                 a(m);
         });
     }
-    line("LB = " + labels[n] + " => $OLB = " + (lastReturn ? keyword(rng_, "RETURN") : keyword(rng_, "STOP")));
+    const std::string at = showAll(labels[n], true);
+    line("LB = " + at + " => $OLB = " + (lastReturn ? keyword(rng_, "RETURN") : keyword(rng_, "STOP")));
 }
 
 }  // namespace quvgen
