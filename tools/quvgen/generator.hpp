@@ -22,7 +22,7 @@ namespace quvgen {
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    explicit Generator(std::uint64_t seed) : rng_(seed), kinds_rng_(seed ^ 0x6B696E6473ULL) {}
     // A record that points to itself holds its own reference: break the cycle.
     ~Generator()
     {
@@ -36,6 +36,8 @@ public:
     std::string output(const std::set<int>& without) const;
     std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
     std::string input() const { return input_ ? inputData_ : ""; }
+    // The kinds of piece the program holds (kinds.cpp), by name.
+    const std::set<std::string>& kinds() const { return kinds_; }
     std::vector<int> marks() const
     {
         std::vector<int> all;
@@ -201,6 +203,24 @@ private:
     int processCount_ = 0;
     bool printerNext() { return processCount_++ == printer_; }
     bool input_ = false;  // the main body reads standard input
+
+    // kinds.cpp: pieces that do what programs really do, drawn from numbers
+    // of their own; their procedures and processes go into the %Proc and
+    // %Pros parts, their locals and statements into the main body.
+    Rng kinds_rng_;
+    std::set<std::string> kinds_;
+    std::vector<std::string> kindProcedures_, kindProcesses_, kindLocals_;
+    std::vector<std::function<void()>> kindMain_;
+    std::string kindShared_;  // the shared String of the append beside channels, empty for none
+    void drawKinds();
+    void kindStatements();
+    std::optional<std::pair<TypeRef, std::size_t>> recordWithInt() const;
+    void recursionKind();
+    void channelKind();
+    void selectKind();
+    void sharedAppendKind();
+    void valueCallKind();
+    void rendezvousKind();
 };
 
 }  // namespace quvgen

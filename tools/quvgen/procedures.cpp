@@ -74,7 +74,7 @@ void Generator::declareProcedures()
     // A procedure whose nested procedure binds, and it or the procedure starts,
     // controls of the procedure: they reach its variables through the frames.
     const bool starter = rng_.chance(12);
-    if (n == 0 && !floatFormal && !starter)
+    if (n == 0 && !floatFormal && !starter && kindProcedures_.empty())
         return;
     line(keyword(rng_, "%Proc") + " [");
     std::vector<std::string> texts;
@@ -167,6 +167,7 @@ void Generator::declareProcedures()
         texts.push_back(text);
         procedures_.push_back(p);
     }
+    texts.insert(texts.end(), kindProcedures_.begin(), kindProcedures_.end());
     out_ += sectionItems(texts);
     line("]");
     shared_ = print_ = true;

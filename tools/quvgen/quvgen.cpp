@@ -26,9 +26,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -453,7 +453,8 @@ std::string cppFile(long lines)
 
 int usage()
 {
-    std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n";
+    std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n"
+                 "       quvgen kinds FIRST COUNT\n";
     return 2;
 }
 
@@ -493,6 +494,22 @@ int writeProgram(unsigned long long seed, const std::string& dir, const std::set
     return 0;
 }
 
+// For each kind of piece, how many of the programs of seeds FIRST ..
+// FIRST+COUNT-1 hold it: "KIND PROGRAMS", one a line, then "programs COUNT".
+int kindShares(unsigned long long first, unsigned long long count)
+{
+    std::map<std::string, unsigned long long> held;
+    for (unsigned long long seed = first; seed < first + count; ++seed) {
+        const auto program = quvgen::randomProgram(seed, {});
+        for (const std::string& kind : program->kinds)
+            ++held[kind];
+    }
+    for (const auto& k : held)
+        std::cout << k.first << " " << k.second << "\n";
+    std::cout << "programs " << count << "\n";
+    return 0;
+}
+
 bool parseMarks(const std::string& text, std::set<int>& marks)
 {
     std::istringstream in(text);
@@ -525,6 +542,15 @@ int main(int argc, char** argv)
             (argc > 5 && (argc != 7 || std::strcmp(argv[5], "--without") != 0 || !parseMarks(argv[6], without))))
             return usage();
         return writeProgram(seed, argv[4], without);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "kinds") == 0) {
+        char* end1 = nullptr;
+        char* end2 = nullptr;
+        const unsigned long long first = std::strtoull(argv[2], &end1, 10);
+        const unsigned long long count = std::strtoull(argv[3], &end2, 10);
+        if (*end1 != '\0' || *end2 != '\0' || argv[2][0] == '-' || argv[3][0] == '-' || count == 0)
+            return usage();
+        return kindShares(first, count);
     }
     if (argc != 3)
         return usage();
