@@ -212,6 +212,12 @@ private:
     std::vector<std::string> kindProcedures_, kindProcesses_, kindLocals_;
     std::vector<std::function<void()>> kindMain_;
     std::string kindShared_;  // the shared String of the append beside channels, empty for none
+    // Names and labels of their own ("vz3", "sz4", no other name has a "z"
+    // after its first letter), so that the rest of the program is written as
+    // it would be without them.
+    int kindNames_ = 0;
+    std::string kindName(const char* prefix) { return prefix + ("z" + std::to_string(++kindNames_)); }
+    std::string kindLabel() { return kindName("s"); }
     void drawKinds();
     void kindStatements();
     std::optional<std::pair<TypeRef, std::size_t>> recordWithInt() const;

@@ -94,8 +94,8 @@ void Generator::recursionKind()
     const int depth = deep ? 100 + r.below(2901) : r.below(12);
     const int every = deep ? 40 + r.below(300) : 1 + r.below(3);
     const auto rec = r.chance(50) ? recordWithInt() : std::nullopt;
-    const std::string pa = fresh("p"), pb = mutual ? fresh("p") : pa;
-    const std::string n = fresh("a"), acc = fresh("a"), t = fresh("a"), rv = fresh("a");
+    const std::string pa = kindName("p"), pb = mutual ? kindName("p") : pa;
+    const std::string n = kindName("a"), acc = kindName("a"), t = kindName("a"), rv = kindName("a");
     const int mulA = 2 + r.below(40), mulB = 2 + r.below(40), down = 1 + r.below(9);
     const int letterA = r.below(26), letterB = r.below(26);
     const std::string field = rec ? rec->first->fields[rec->second].name : "";
@@ -111,21 +111,21 @@ void Generator::recursionKind()
         }
         std::string s = "\t\t" + name + "(" + head + ") == [\n\t\t\t%Stm [\n";
         if (!first)
-            s += "\t\t\t\tLB = " + label() + " => $O " + acc + " = (" + acc + " + " + n + " * " + num(down) + ") mod " +
+            s += "\t\t\t\tLB = " + kindLabel() + " => $O " + acc + " = (" + acc + " + " + n + " * " + num(down) + ") mod " +
                  num(kModulus) + " ^ $OLB = NEXT;\n";
-        s += "\t\t\t\tLB = " + label() + " ^ " + n + " > 0 => ( " + callee + "(" + args + ") | $OLB = NEXT );\n";
-        s += "\t\t\t\tLB = " + label() + " => $O " + acc + " = (" + acc + " * " + num(mul) + " + " + n + ") mod " +
+        s += "\t\t\t\tLB = " + kindLabel() + " ^ " + n + " > 0 => ( " + callee + "(" + args + ") | $OLB = NEXT );\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => $O " + acc + " = (" + acc + " * " + num(mul) + " + " + n + ") mod " +
              num(kModulus) + " ^ $OLB = NEXT;\n";
         if (first || !mutual)
-            s += "\t\t\t\tLB = " + label() + " ^ " + n + " mod " + num(every) + " = 0 => ( $O " + t + " = " + t + " + " +
+            s += "\t\t\t\tLB = " + kindLabel() + " ^ " + n + " mod " + num(every) + " = 0 => ( $O " + t + " = " + t + " + " +
                  quoted(letter(let)) + " ^ $OLB = NEXT | $OLB = NEXT );\n";
         else
-            s += "\t\t\t\tLB = " + label() + " ^ " + n + " < 3 => ( $O " + t + " = " + quoted(letter(let)) + " + " + t +
+            s += "\t\t\t\tLB = " + kindLabel() + " ^ " + n + " < 3 => ( $O " + t + " = " + quoted(letter(let)) + " + " + t +
                  " ^ $OLB = NEXT | $OLB = NEXT );\n";
         if (rec)
-            s += "\t\t\t\tLB = " + label() + " => $O " + rv + "." + field + " = (" + rv + "." + field + " * 3 + " + n +
+            s += "\t\t\t\tLB = " + kindLabel() + " => $O " + rv + "." + field + " = (" + rv + "." + field + " * 3 + " + n +
                  ") mod " + num(kModulus) + " ^ $OLB = NEXT;\n";
-        s += "\t\t\t\tLB = " + label() + " => $OLB = RETURN\n\t\t\t] ]\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => $OLB = RETURN\n\t\t\t] ]\n";
         return s;
     };
     kindProcedures_.push_back(text(pa, pb, mulA, letterA, true));
@@ -152,20 +152,20 @@ void Generator::recursionKind()
     };
     call(depth, true);
     std::string printed = "rec " + num(a) + " " + s + (rec ? " " + num(f) : "") + "\n";
-    const std::string va = fresh("v"), vt = fresh("v"), vr = fresh("v");
+    const std::string va = kindName("v"), vt = kindName("v"), vr = kindName("v");
     kindLocals_.push_back(va + " : Int");
     kindLocals_.push_back(vt + " : String");
     if (rec)
         kindLocals_.push_back(vr + " : " + recType);
     kindMain_.push_back([=] {
-        line("LB = " + label() + " => $O " + va + " = " + num(start) + " ^ $O " + vt + " = \"\" ^ " +
+        line("LB = " + kindLabel() + " => $O " + va + " = " + num(start) + " ^ $O " + vt + " = \"\" ^ " +
              (rec ? "$O " + vr + "." + field + " = 0 ^ " : "") + "$OLB = NEXT;");
-        line("LB = " + label() + " => " + pa + "(%Inp/ " + num(depth) + " | " + n + "; %Iop/ " + va + " | " + acc +
+        line("LB = " + kindLabel() + " => " + pa + "(%Inp/ " + num(depth) + " | " + n + "; %Iop/ " + va + " | " + acc +
              "; %Iop/ " + vt + " | " + t + (rec ? "; %Iop/ " + vr + " | " + rv : "") + ");");
         std::vector<std::string> items = {"\"rec \"", va, "\" \"", vt};
         if (rec)
             items.insert(items.end(), {"\" \"", vr + "." + field});
-        line(writelnOf(label(), items));
+        line(writelnOf(kindLabel(), items));
         act([printed](Machine& m) { m.out += printed; });
     });
 }
@@ -197,61 +197,61 @@ void Generator::channelKind()
     const int mul = 1 + r.below(50), add = r.below(100), mul2 = 1 + r.below(50);
     // A producer: PREFIX starts its Strings, MUL and ADD make its Ints.
     auto producer = [&](const std::string& name, bool prints, const std::string& prefix, int m, int a) {
-        const std::string i = fresh("v"), b = fresh("v"), w = fresh("v"), head = label();
+        const std::string i = kindName("v"), b = kindName("v"), w = kindName("v"), head = kindLabel();
         std::string s = "\t\t" + name + "(%Chn/ out(*, k : NM) : " + typeName + ") == [\n";
         s += "\t\t\t%Loc [ " + i + " : Int; " + b + " : Bool" +
              (kind == 1 ? "; " + w + " : String" : kind == 2 ? "; " + w + " : " + typeName : "") + " ]\n\t\t\t%Stm [\n";
-        s += "\t\t\t\tLB = " + label() + " => $O " + i + " = 0 ^ $O " + b + " = out! ^ " +
+        s += "\t\t\t\tLB = " + kindLabel() + " => $O " + i + " = 0 ^ $O " + b + " = out! ^ " +
              (kind == 1 ? "$O " + w + " = \"\" ^ " : "") + "$OLB = NEXT;\n";
         if (prints)
-            s += "\t\t\t\t" + writelnOf(label(), {"\"can send \"", b}) + "\n";
+            s += "\t\t\t\t" + writelnOf(kindLabel(), {"\"can send \"", b}) + "\n";
         s += "\t\t\t\t* [ LB = " + head + " ^ " + i + " < " + num(count) + " => ( $OLB = " + head + " | $OLB = EXIT )\n";
         if (kind == 0)
-            s += "\t\t\t\t\tLB = " + label() + " => $O out ! (" + i + " * " + num(m) + " + " + num(a) + ") mod 1000 ^ $O " +
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O out ! (" + i + " * " + num(m) + " + " + num(a) + ") mod 1000 ^ $O " +
                  i + " = " + i + " + 1 ^ $OLB = " + head + " ];\n";
         else if (kind == 1)
-            s += "\t\t\t\t\tLB = " + label() + " => $O out ! " + quoted(prefix) + " + " + w + " ^ $O " + w + " = " + w +
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O out ! " + quoted(prefix) + " + " + w + " ^ $O " + w + " = " + w +
                  " + \"c\" ^ $O " + i + " = " + i + " + 1 ^ $OLB = " + head + " ];\n";
         else
-            s += "\t\t\t\t\tLB = " + label() + " => $O " + w + "." + field + " = (" + i + " * " + num(m) + " + " +
-                 num(a) + ") mod 1000 ^ $OLB = NEXT;\n\t\t\t\t\tLB = " + label() + " => $O out ! " + w + " ^ $O " + i +
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O " + w + "." + field + " = (" + i + " * " + num(m) + " + " +
+                 num(a) + ") mod 1000 ^ $OLB = NEXT;\n\t\t\t\t\tLB = " + kindLabel() + " => $O out ! " + w + " ^ $O " + i +
                  " = " + i + " + 1 ^ $OLB = " + head + " ];\n";
-        s += "\t\t\t\tLB = " + label() + " => $OLB = STOP\n\t\t\t] ]\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n";
         return s;
     };
-    const std::string p1 = fresh("w"), p2 = fresh("w"), c = fresh("w");
+    const std::string p1 = kindName("w"), p2 = kindName("w"), c = kindName("w");
     kindProcesses_.push_back(producer(p1, announce, "v", mul, add));
     if (two)
         kindProcesses_.push_back(producer(p2, false, "u", mul2, add));
     // The consumer.
     {
-        const std::string i = fresh("v"), h = fresh("v"), x = fresh("v"), x2 = fresh("v"), w = fresh("v"),
-                          e = fresh("v"), ev = fresh("v"), head = label();
+        const std::string i = kindName("v"), h = kindName("v"), x = kindName("v"), x2 = kindName("v"), w = kindName("v"),
+                          e = kindName("v"), ev = kindName("v"), head = kindLabel();
         std::string s = "\t\t" + c + "(%Chn/ inq(k : NM, *) : " + typeName +
                         (two ? "; %Chn/ inq2(j : NM, *) : " + typeName : "") + ") == [\n";
         s += "\t\t\t%Loc [ " + i + ", " + h + " : Int; " + x + (two ? ", " + x2 : "") + " : " + typeName + "; " + w +
              ", " + e + " : Bool" + (kind == 1 ? "; " + ev + " : String" : "") + " ]\n\t\t\t%Stm [\n";
-        s += "\t\t\t\tLB = " + label() + " => $O " + i + " = 0 ^ $O " + h + " = 7 ^ " +
+        s += "\t\t\t\tLB = " + kindLabel() + " => $O " + i + " = 0 ^ $O " + h + " = 7 ^ " +
              (kind == 1 ? "$O " + ev + " = \"\" ^ " : "") + "$OLB = NEXT;\n";
-        s += "\t\t\t\tLB = " + label() + " => !! [ inq? |> $O " + w + " = inq? ^ $OLB = EXIT, $F |> $OLB = EXIT ];\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => !! [ inq? |> $O " + w + " = inq? ^ $OLB = EXIT, $F |> $OLB = EXIT ];\n";
         s += "\t\t\t\t* [ LB = " + head + " ^ " + i + " < " + num(count) + " => ( $OLB = " + head + " | $OLB = EXIT )\n";
-        s += "\t\t\t\t\tLB = " + label() + " => $O inq ? " + x + " ^ $O " + i + " = " + i + " + 1 ^ $OLB = NEXT;\n";
+        s += "\t\t\t\t\tLB = " + kindLabel() + " => $O inq ? " + x + " ^ $O " + i + " = " + i + " + 1 ^ $OLB = NEXT;\n";
         if (two)
-            s += "\t\t\t\t\tLB = " + label() + " => $O inq2 ? " + x2 + " ^ $OLB = NEXT;\n";
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O inq2 ? " + x2 + " ^ $OLB = NEXT;\n";
         if (kind == 1) {
             // Each value checked against the one it must be; a count of the right ones.
-            s += "\t\t\t\t\tLB = " + label() + " ^ (" + x + " = \"v\" + " + ev + ")" +
+            s += "\t\t\t\t\tLB = " + kindLabel() + " ^ (" + x + " = \"v\" + " + ev + ")" +
                  (two ? " $C (" + x2 + " = \"u\" + " + ev + ")" : "") + " => ( $O " + h + " = " + h + " + 1 ^ $OLB = NEXT | $OLB = NEXT );\n";
-            s += "\t\t\t\t\tLB = " + label() + " => $O " + ev + " = " + ev + " + \"c\" ^ $OLB = " + head + " ];\n";
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O " + ev + " = " + ev + " + \"c\" ^ $OLB = " + head + " ];\n";
         } else {
             const std::string get = kind == 0 ? x : x + "." + field, get2 = kind == 0 ? x2 : x2 + "." + field;
-            s += "\t\t\t\t\tLB = " + label() + " => $O " + h + " = (" + h + " * 31 + " + get +
+            s += "\t\t\t\t\tLB = " + kindLabel() + " => $O " + h + " = (" + h + " * 31 + " + get +
                  (two ? " + " + get2 + " * 7" : "") + ") mod " + num(kModulus) + " ^ $OLB = " + head + " ];\n";
         }
-        s += "\t\t\t\tLB = " + label() + " => $O " + e + " = inq? ^ $OLB = NEXT;\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => $O " + e + " = inq? ^ $OLB = NEXT;\n";
         const std::string last = kind == 2 ? x + "." + field : x;
-        s += "\t\t\t\t" + writelnOf(label(), {"\"chan \"", i, "\" \"", h, "\" \"", last, "\" \"", w, "\" \"", e}) + "\n";
-        s += "\t\t\t\tLB = " + label() + " => $OLB = STOP\n\t\t\t] ]\n";
+        s += "\t\t\t\t" + writelnOf(kindLabel(), {"\"chan \"", i, "\" \"", h, "\" \"", last, "\" \"", w, "\" \"", e}) + "\n";
+        s += "\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n";
         kindProcesses_.push_back(s);
     }
     // What they print.
@@ -268,17 +268,17 @@ void Generator::channelKind()
         }
     }
     const std::string printed = (announce ? "can send 1\n" : "") + ("chan " + num(count) + " " + num(h) + " " + last + " 1 0\n");
-    const std::string n1 = fresh("n"), n2 = fresh("n"), nc = fresh("n"), ch1 = fresh("h"), ch2 = fresh("h");
+    const std::string n1 = kindName("n"), n2 = kindName("n"), nc = kindName("n"), ch1 = kindName("h"), ch2 = kindName("h");
     kindLocals_.push_back(n1 + ", " + nc + (two ? ", " + n2 : "") + " : NM");
     kindMain_.push_back([=] {
-        line("LB = " + label() + " => $O " + n1 + " == " + p1 + " ^ $O " + nc + " == " + c + " ^ " +
+        line("LB = " + kindLabel() + " => $O " + n1 + " == " + p1 + " ^ $O " + nc + " == " + c + " ^ " +
              (two ? "$O " + n2 + " == " + p2 + " ^ " : "") + "$OLB = NEXT;");
         std::string start = n1 + "(%Chn/ " + ch1 + "(" + nc + ", *) | out(" + nc + ", *)); " + nc + "(%Chn/ " + ch1 +
                             "(*, " + n1 + ") | inq(*, " + n1 + ")" +
                             (two ? "; %Chn/ " + ch2 + "(*, " + n2 + ") | inq2(*, " + n2 + ")" : "") + ")";
         if (two)
             start += "; " + n2 + "(%Chn/ " + ch2 + "(" + nc + ", *) | out(" + nc + ", *))";
-        line("LB = " + label() + " => || [ " + start + " ];");
+        line("LB = " + kindLabel() + " => || [ " + start + " ];");
         act([printed](Machine& m) { m.out += printed; });
     });
 }
@@ -299,7 +299,7 @@ void Generator::selectKind()
         const int m = 2 + r.below(3);
         alts.push_back({r.below(3), m, r.below(m + 4), 1 + r.below(3), r.below(10)});
     }
-    const std::string i = fresh("v"), acc = fresh("v"), t = fresh("v");
+    const std::string i = kindName("v"), acc = kindName("v"), t = kindName("v");
     kindLocals_.push_back(i + ", " + acc + " : Int");
     kindLocals_.push_back(t + " : String");
     auto holds = [](const Alternative& a, int i) {
@@ -320,8 +320,8 @@ void Generator::selectKind()
     }
     const std::string printed = "sel " + shown + " " + num(value) + "\n";
     kindMain_.push_back([=] {
-        const std::string head = label();
-        line("LB = " + label() + " => $O " + i + " = 0 ^ $O " + acc + " = " + num(start) + " ^ $O " + t +
+        const std::string head = kindLabel();
+        line("LB = " + kindLabel() + " => $O " + i + " = 0 ^ $O " + acc + " = " + num(start) + " ^ $O " + t +
              " = \"\" ^ $OLB = NEXT;");
         line("* [ LB = " + head + " ^ " + i + " < " + num(rounds) + " => ( $OLB = " + head + " | $OLB = EXIT )");
         std::string select = "!! [ ";
@@ -334,9 +334,9 @@ void Generator::selectKind()
         }
         select += "$T |> $O " + t + " = " + t + " + " + quoted(letter(static_cast<int>(alts.size()))) + " ^ $O " + acc +
                   " = " + acc + " - 3 ^ $OLB = EXIT ]";
-        line("\tLB = " + label() + " => " + select + ";");
-        line("\tLB = " + label() + " => $O " + i + " = " + i + " + 1 ^ $OLB = " + head + " ];");
-        line(writelnOf(label(), {"\"sel \"", t, "\" \"", acc}));
+        line("\tLB = " + kindLabel() + " => " + select + ";");
+        line("\tLB = " + kindLabel() + " => $O " + i + " = " + i + " + 1 ^ $OLB = " + head + " ];");
+        line(writelnOf(kindLabel(), {"\"sel \"", t, "\" \"", acc}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }
@@ -348,31 +348,31 @@ void Generator::sharedAppendKind()
 {
     Rng& r = kinds_rng_;
     kinds_.insert("shared-append");
-    kindShared_ = fresh("g");
+    kindShared_ = kindName("g");
     const std::string& s = kindShared_;
     const std::string before = letter(r.below(26)) + letter(r.below(26)), added = letter(r.below(26)),
                       other = std::string(static_cast<std::size_t>(1 + r.below(4)), 'z');
     const bool othersAppends = r.chance(40);
-    const std::string w = fresh("w"), o = fresh("w"), z = fresh("v"), y = fresh("v");
+    const std::string w = kindName("w"), o = kindName("w"), z = kindName("v"), y = kindName("v");
     kindProcesses_.push_back("\t\t" + w + "(%Chn/ go(*, j : NM) : Int; %Chn/ back(j : NM, *) : Int) == [\n\t\t\t%Loc [ " +
-                             z + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + label() + " => $O " + s + " = " + s + " + " +
-                             quoted(added) + " ^ $O go ! 1 ^ $O back ? " + z + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + label() +
+                             z + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + s + " = " + s + " + " +
+                             quoted(added) + " ^ $O go ! 1 ^ $O back ? " + z + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() +
                              " => $OLB = STOP\n\t\t\t] ]\n");
     kindProcesses_.push_back("\t\t" + o + "(%Chn/ go(j : NM, *) : Int; %Chn/ back(*, j : NM) : Int) == [\n\t\t\t%Loc [ " +
-                             y + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + label() + " => $O go ? " + y +
-                             " ^ $OLB = NEXT;\n\t\t\t\tLB = " + label() + " => $O " + s + " = " +
-                             (othersAppends ? s + " + " : "") + quoted(other) + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + label() +
-                             " => $O back ! 2 ^ $OLB = NEXT;\n\t\t\t\tLB = " + label() + " => $OLB = STOP\n\t\t\t] ]\n");
+                             y + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O go ? " + y +
+                             " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $O " + s + " = " +
+                             (othersAppends ? s + " + " : "") + quoted(other) + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() +
+                             " => $O back ! 2 ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n");
     const std::string printed = "shared " + before + added + "\n";
-    const std::string nw = fresh("n"), no = fresh("n"), h1 = fresh("h"), h2 = fresh("h");
+    const std::string nw = kindName("n"), no = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
     kindLocals_.push_back(nw + ", " + no + " : NM");
     kindMain_.push_back([=] {
-        line("LB = " + label() + " => $O " + s + " = " + quoted(before) + " ^ $O " + nw + " == " + w + " ^ $O " + no +
+        line("LB = " + kindLabel() + " => $O " + s + " = " + quoted(before) + " ^ $O " + nw + " == " + w + " ^ $O " + no +
              " == " + o + " ^ $OLB = NEXT;");
-        line("LB = " + label() + " => || [ " + nw + "(%Chn/ " + h1 + "(" + no + ", *) | go(" + no + ", *); %Chn/ " + h2 +
+        line("LB = " + kindLabel() + " => || [ " + nw + "(%Chn/ " + h1 + "(" + no + ", *) | go(" + no + ", *); %Chn/ " + h2 +
              "(*, " + no + ") | back(*, " + no + ")); " + no + "(%Chn/ " + h1 + "(*, " + nw + ") | go(*, " + nw +
              "); %Chn/ " + h2 + "(" + nw + ", *) | back(" + nw + ", *)) ];");
-        line(writelnOf(label(), {"\"shared \"", s}));
+        line(writelnOf(kindLabel(), {"\"shared \"", s}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }
@@ -386,7 +386,7 @@ void Generator::valueCallKind()
     kinds_.insert("value-call-append");
     const int variant = r.below(4), code = 65 + r.below(26), result = r.below(100);
     const std::string before = letter(r.below(26)), added = letter(r.below(26)) + letter(r.below(26));
-    const std::string s = fresh("v"), u = fresh("v"), k = fresh("v");
+    const std::string s = kindName("v"), u = kindName("v"), k = kindName("v");
     kindLocals_.push_back(s + ", " + u + " : String");
     kindLocals_.push_back(k + " : Int");
     const std::string call = "$O " + k + " = ?" + num(result) + " : itoc(" + num(code) + ", " + s + ")";
@@ -400,9 +400,9 @@ void Generator::valueCallKind()
     }
     const std::string printed = "vc " + sv + " " + uv + " " + num(result) + "\n";
     kindMain_.push_back([=] {
-        line("LB = " + label() + " => $O " + s + " = " + quoted(before) + " ^ $O " + u + " = \"-\" ^ $OLB = NEXT;");
-        line("LB = " + label() + " => " + text + " ^ $OLB = NEXT;");
-        line(writelnOf(label(), {"\"vc \"", s, "\" \"", u, "\" \"", k}));
+        line("LB = " + kindLabel() + " => $O " + s + " = " + quoted(before) + " ^ $O " + u + " = \"-\" ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => " + text + " ^ $OLB = NEXT;");
+        line(writelnOf(kindLabel(), {"\"vc \"", s, "\" \"", u, "\" \"", k}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }
@@ -415,35 +415,35 @@ void Generator::rendezvousKind()
     Rng& r = kinds_rng_;
     kinds_.insert("rendezvous-print");
     const int rounds = 1 + r.below(12), base = r.below(50);
-    const std::string p = fresh("w"), c = fresh("w");
-    const std::string pi = fresh("v"), py = fresh("v"), ci = fresh("v"), cx = fresh("v");
-    const std::string ph = label(), chd = label();
+    const std::string p = kindName("w"), c = kindName("w");
+    const std::string pi = kindName("v"), py = kindName("v"), ci = kindName("v"), cx = kindName("v");
+    const std::string ph = kindLabel(), chd = kindLabel();
     kindProcesses_.push_back(
         "\t\t" + p + "(%Chn/ out(*, k : NM) : Int; %Chn/ back(k : NM, *) : Int) == [\n\t\t\t%Loc [ " + pi + ", " + py +
-        " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + label() + " => $O " + pi + " = 0 ^ $O " + py + " = 0 ^ $OLB = NEXT;\n" +
+        " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + pi + " = 0 ^ $O " + py + " = 0 ^ $OLB = NEXT;\n" +
         "\t\t\t\t* [ LB = " + ph + " ^ " + pi + " < " + num(rounds) + " => ( $OLB = " + ph + " | $OLB = EXIT )\n" +
-        "\t\t\t\t\tLB = " + label() + " => $O out ! " + pi + " * 3 + " + num(base) + " ^ $OLB = NEXT;\n" +
-        "\t\t\t\t\t" + writelnOf(label(), {"\"sent \"", pi + " * 3 + " + num(base)}) + "\n" +
-        "\t\t\t\t\tLB = " + label() + " => $O back ? " + py + " ^ $O " + pi + " = " + pi + " + 1 ^ $OLB = " + ph + " ];\n" +
-        "\t\t\t\t" + writelnOf(label(), {"\"last \"", py}) + "\n" +
-        "\t\t\t\tLB = " + label() + " => $OLB = STOP\n\t\t\t] ]\n");
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O out ! " + pi + " * 3 + " + num(base) + " ^ $OLB = NEXT;\n" +
+        "\t\t\t\t\t" + writelnOf(kindLabel(), {"\"sent \"", pi + " * 3 + " + num(base)}) + "\n" +
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O back ? " + py + " ^ $O " + pi + " = " + pi + " + 1 ^ $OLB = " + ph + " ];\n" +
+        "\t\t\t\t" + writelnOf(kindLabel(), {"\"last \"", py}) + "\n" +
+        "\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n");
     kindProcesses_.push_back(
         "\t\t" + c + "(%Chn/ inq(k : NM, *) : Int; %Chn/ reply(*, k : NM) : Int) == [\n\t\t\t%Loc [ " + ci + ", " + cx +
-        " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + label() + " => $O " + ci + " = 0 ^ $OLB = NEXT;\n" +
+        " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + ci + " = 0 ^ $OLB = NEXT;\n" +
         "\t\t\t\t* [ LB = " + chd + " ^ " + ci + " < " + num(rounds) + " => ( $OLB = " + chd + " | $OLB = EXIT )\n" +
-        "\t\t\t\t\t" + writelnOf(label(), {"\"ready \"", ci}) + "\n" +
-        "\t\t\t\t\tLB = " + label() + " => $O inq ? " + cx + " ^ $OLB = NEXT;\n" +
-        "\t\t\t\t\tLB = " + label() + " => $O reply ! " + cx + " * 2 ^ $O " + ci + " = " + ci + " + 1 ^ $OLB = " + chd +
-        " ];\n\t\t\t\tLB = " + label() + " => $OLB = STOP\n\t\t\t] ]\n");
+        "\t\t\t\t\t" + writelnOf(kindLabel(), {"\"ready \"", ci}) + "\n" +
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O inq ? " + cx + " ^ $OLB = NEXT;\n" +
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O reply ! " + cx + " * 2 ^ $O " + ci + " = " + ci + " + 1 ^ $OLB = " + chd +
+        " ];\n\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n");
     std::string printed;
     for (int i = 0; i < rounds; ++i)
         printed += "ready " + num(i) + "\nsent " + num(i * 3 + base) + "\n";
     printed += "last " + num(((rounds - 1) * 3 + base) * 2) + "\n";
-    const std::string np = fresh("n"), nc = fresh("n"), h1 = fresh("h"), h2 = fresh("h");
+    const std::string np = kindName("n"), nc = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
     kindLocals_.push_back(np + ", " + nc + " : NM");
     kindMain_.push_back([=] {
-        line("LB = " + label() + " => $O " + np + " == " + p + " ^ $O " + nc + " == " + c + " ^ $OLB = NEXT;");
-        line("LB = " + label() + " => || [ " + np + "(%Chn/ " + h1 + "(" + nc + ", *) | out(" + nc + ", *); %Chn/ " + h2 +
+        line("LB = " + kindLabel() + " => $O " + np + " == " + p + " ^ $O " + nc + " == " + c + " ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => || [ " + np + "(%Chn/ " + h1 + "(" + nc + ", *) | out(" + nc + ", *); %Chn/ " + h2 +
              "(*, " + nc + ") | back(*, " + nc + ")); " + nc + "(%Chn/ " + h1 + "(*, " + np + ") | inq(*, " + np +
              "); %Chn/ " + h2 + "(" + np + ", *) | reply(" + np + ", *)) ];");
         act([printed](Machine& m) { m.out += printed; });
