@@ -280,6 +280,19 @@ const Printing printing[] = {
     // Once an agent's package procedure called a procedure of the program
     // with an actual that read a loop counter out of its reach.
     {1056, "an earlier fault", {}},
+    // Two procedures calling each other 269 levels deep, building an Int, a
+    // String and a record's field on the way back; a consumer taking values
+    // from two senders in turn, waiting until one waits and testing its
+    // channel after the last; a shared String appended in an action that
+    // sends and receives while another process writes it.
+    {83, "recursion and channels", {"pz2(%inp/ az3 - 1", "inq2(j : nm, *)", "!! [ inq? |>", "^ $o go ! 1"}},
+    // Recursion 1376 levels deep; 116 values over one channel; synchronous
+    // sends back and forth printed on both sides of each rendezvous.
+    {94, "deep recursion and rendezvous", {"pz1(%inp/ 1376", "reply(*, k : nm)"}},
+    // Strings over a channel, each checked against the one it must be.
+    {44, "Strings over a channel", {"\"v\" + ", "^ $o go ! 1"}},
+    // A value call of Itoc in the action that appends to the String it writes.
+    {122, "a value call beside an append", {"?82 : itoc("}},
 };
 
 std::string lowered(std::string text)

@@ -22,7 +22,7 @@ namespace quvgen {
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed), kinds_rng_(seed ^ 0x6B696E6473ULL) {}
+    explicit Generator(std::uint64_t seed) : rng_(seed), kinds_rng_(Rng(seed ^ 0x6B696E6473ULL).next()) {}
     // A record that points to itself holds its own reference: break the cycle.
     ~Generator()
     {
@@ -205,7 +205,8 @@ private:
     bool input_ = false;  // the main body reads standard input
 
     // kinds.cpp: pieces that do what programs really do, drawn from numbers
-    // of their own; their procedures and processes go into the %Proc and
+    // of their own (seeded by a hash of the seed: the streams of neighbouring
+    // seeds are the same numbers shifted by one); their procedures and processes go into the %Proc and
     // %Pros parts, their locals and statements into the main body.
     Rng kinds_rng_;
     std::set<std::string> kinds_;

@@ -494,18 +494,23 @@ int writeProgram(unsigned long long seed, const std::string& dir, const std::set
     return 0;
 }
 
-// For each kind of piece, how many of the programs of seeds FIRST ..
-// FIRST+COUNT-1 hold it: "KIND PROGRAMS", one a line, then "programs COUNT".
+// The kinds of piece each program of seeds FIRST .. FIRST+COUNT-1 holds,
+// "seed SEED KIND...", one program a line, then for each kind how many of
+// them hold it, "kind KIND PROGRAMS", and "programs COUNT".
 int kindShares(unsigned long long first, unsigned long long count)
 {
     std::map<std::string, unsigned long long> held;
     for (unsigned long long seed = first; seed < first + count; ++seed) {
         const auto program = quvgen::randomProgram(seed, {});
-        for (const std::string& kind : program->kinds)
+        std::cout << "seed " << seed;
+        for (const std::string& kind : program->kinds) {
+            std::cout << " " << kind;
             ++held[kind];
+        }
+        std::cout << "\n";
     }
     for (const auto& k : held)
-        std::cout << k.first << " " << k.second << "\n";
+        std::cout << "kind " << k.first << " " << k.second << "\n";
     std::cout << "programs " << count << "\n";
     return 0;
 }
