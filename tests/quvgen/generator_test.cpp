@@ -291,8 +291,12 @@ const Printing printing[] = {
     {94, "deep recursion and rendezvous", {"pz1(%inp/ 1376", "reply(*, k : nm)"}},
     // Strings over a channel, each checked against the one it must be.
     {44, "Strings over a channel", {"\"v\" + ", "^ $o go ! 1"}},
-    // A value call of Itoc in the action that appends to the String it writes.
-    {122, "a value call beside an append", {"?82 : itoc("}},
+    // A value call of Itoc, of Read with a word waiting on standard input,
+    // of Fread with a word in a file, each in the action that appends to the
+    // String it writes.
+    {144, "Itoc beside an append", {"?29 : itoc("}},
+    {8, "Read beside an append", {"<r.in>", "?73 : read("}},
+    {63, "Fread beside an append", {"?65 : fread(", "fwriteln("}},
 };
 
 std::string lowered(std::string text)

@@ -80,7 +80,7 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"channel-many", std::regex("(^|\n)chan ([1-9][0-9]+|9) ")},
         {"select-shown", std::regex("(^|\n)sel [a-d]+ -?[0-9]+\n")},
         {"shared-append", std::regex("(^|\n)shared [a-z]{3}\n")},
-        {"value-call-append", std::regex("(^|\n)vc [A-Za-z]+ ")},
+        {"value-call-append", std::regex("(^|\n)vc ")},
         {"rendezvous-print", std::regex("(^|\n)ready 0\nsent [0-9]+\n")},
     };
     std::map<std::string, int> met;

@@ -35,7 +35,7 @@ public:
     // What the program prints without the pieces WITHOUT; throws Unpredictable.
     std::string output(const std::set<int>& without) const;
     std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
-    std::string input() const { return input_ ? inputData_ : ""; }
+    std::string input() const { return input_ ? inputData_ : kindInput_; }
     // The kinds of piece the program holds (kinds.cpp), by name.
     const std::set<std::string>& kinds() const { return kinds_; }
     std::vector<int> marks() const
@@ -213,6 +213,7 @@ private:
     std::vector<std::string> kindProcedures_, kindProcesses_, kindLocals_;
     std::vector<std::function<void()>> kindMain_;
     std::string kindShared_;  // the shared String of the append beside channels, empty for none
+    std::string kindInput_;   // standard input of a program whose main body reads none but the Read of a value call
     // Names and labels of their own ("vz3", "sz4", no other name has a "z"
     // after its first letter), so that the rest of the program is written as
     // it would be without them.

@@ -5,13 +5,15 @@
 // senders; selects whose alternatives differ in what they leave; channel
 // tests whose outcome the program fixes; a shared String appended in an
 // action that sends and receives while another process writes it; a value
-// call of Itoc writing the String that its action appends to or reads; and
-// synchronous sends whose sender and receiver print around each rendezvous.
+// call of Itoc, Read or Fread writing the String that its action appends to or
+// reads; and synchronous sends whose sender and receiver print around each
+// rendezvous.
 //
 // Each piece stands apart from the rest of the program: its variables are
 // its own (main-body locals nobody else is given, the one shared String
-// nobody else reads), so what it prints follows from the draws alone, and the
-// main-body statements that run it can be left out as one.
+// nobody else reads), so what it prints follows from the draws alone (and
+// from standard input, for Read), and the main-body statements that run it
+// can be left out as one.
 #include "generator.hpp"
 
 #include <functional>
@@ -377,33 +379,71 @@ void Generator::sharedAppendKind()
     });
 }
 
-// A value call of Itoc writing a String that the same action appends to, or
-// reads, before or after it: every value is computed, in order, before any
-// is stored.
+// A value call of Itoc, Read or Fread writing a String that the same action
+// appends to, or reads, before or after it: every value is computed, in
+// order, before any is stored. Read takes the next word of standard input,
+// which the model reads too (at the end of the input it leaves the String);
+// Fread the word the piece wrote to a file of its own.
 void Generator::valueCallKind()
 {
     Rng& r = kinds_rng_;
     kinds_.insert("value-call-append");
-    const int variant = r.below(4), code = 65 + r.below(26), result = r.below(100);
+    // Which built-in (Itoc in two of four), and where the append or the read
+    // of the String stands beside it.
+    const int builtin = r.below(4), variant = r.below(4), code = 65 + r.below(26), result = r.below(100);
+    const bool reads = builtin == 2, freads = builtin == 3;
+    const std::string word = letter(r.below(26)) + letter(r.below(26)) + letter(r.below(26));
+    const std::string file = kindName("f");
     const std::string before = letter(r.below(26)), added = letter(r.below(26)) + letter(r.below(26));
     const std::string s = kindName("v"), u = kindName("v"), k = kindName("v");
     kindLocals_.push_back(s + ", " + u + " : String");
     kindLocals_.push_back(k + " : Int");
-    const std::string call = "$O " + k + " = ?" + num(result) + " : itoc(" + num(code) + ", " + s + ")";
-    const std::string written(1, static_cast<char>(code));
-    std::string text, sv, uv = "-";
+    if (freads)
+        kindLocals_.push_back(file + " : Stream");
+    if (reads && !input_ && r.chance(80))
+        kindInput_ = letter(r.below(26)) + letter(r.below(26)) + letter(r.below(26)) + "\n";
+    const std::string call = "$O " + k + " = ?" + num(result) + " : " +
+                             (reads    ? "read(" + s + ")"
+                              : freads ? "fread(" + file + ", " + s + ")"
+                                       : "itoc(" + num(code) + ", " + s + ")");
+    std::string text;
     switch (variant) {
-    case 0: text = "$O " + s + " = " + s + " + " + quoted(added) + " ^ " + call; sv = before + added; break;
-    case 1: text = call + " ^ $O " + s + " = " + s + " + " + quoted(added); sv = written + added; break;
-    case 2: text = "$O " + u + " = " + s + " + " + quoted(added) + " ^ " + call; sv = written; uv = before + added; break;
-    default: text = call + " ^ $O " + u + " = " + s + " + " + quoted(added); sv = written; uv = written + added; break;
+    case 0: text = "$O " + s + " = " + s + " + " + quoted(added) + " ^ " + call; break;
+    case 1: text = call + " ^ $O " + s + " = " + s + " + " + quoted(added); break;
+    case 2: text = "$O " + u + " = " + s + " + " + quoted(added) + " ^ " + call; break;
+    default: text = call + " ^ $O " + u + " = " + s + " + " + quoted(added); break;
     }
-    const std::string printed = "vc " + sv + " " + uv + " " + num(result) + "\n";
+    const Action run = [=](Machine& m) {
+        // The String as the call leaves it.
+        Value written = stringValue(before);
+        if (reads)
+            m.in.read(written);
+        else if (freads)
+            written = stringValue(word);
+        else
+            written = stringValue(std::string(1, static_cast<char>(code)));
+        std::string sv = written.s, uv = "-";
+        switch (variant) {
+        case 0: sv = before + added; break;
+        case 1: sv = written.s + added; break;
+        case 2: uv = before + added; break;
+        default: uv = written.s + added; break;
+        }
+        m.out += "vc " + sv + " " + uv + " " + num(result) + "\n";
+    };
     kindMain_.push_back([=] {
         line("LB = " + kindLabel() + " => $O " + s + " = " + quoted(before) + " ^ $O " + u + " = \"-\" ^ $OLB = NEXT;");
+        if (freads) {
+            line("LB = " + kindLabel() + " => Fopen(" + file + ", \"" + file + ".txt\");");
+            line("LB = " + kindLabel() + " => Fwriteln(" + file + ", " + quoted(word) + ");");
+            line("LB = " + kindLabel() + " => Fclose(" + file + ");");
+            line("LB = " + kindLabel() + " => Fopen(" + file + ", \"" + file + ".txt\");");
+        }
         line("LB = " + kindLabel() + " => " + text + " ^ $OLB = NEXT;");
+        if (freads)
+            line("LB = " + kindLabel() + " => Fclose(" + file + ");");
         line(writelnOf(kindLabel(), {"\"vc \"", s, "\" \"", u, "\" \"", k}));
-        act([printed](Machine& m) { m.out += printed; });
+        act(run);
     });
 }
 

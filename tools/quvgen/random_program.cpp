@@ -174,7 +174,7 @@ void Generator::program()
 std::string Generator::output(const std::set<int>& without) const
 {
     Machine m(without);
-    m.in = Console(input_ ? inputData_ : "");
+    m.in = Console(input());
     std::deque<Frame> files(fileGlobals_.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (const Var& v : fileGlobals_[i])
