@@ -64,7 +64,7 @@ TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
     for (const char* kind : {"shared-append", "value-call-append", "rendezvous-print", "several-senders"}) {
         const auto found = report.shares.find(kind);
         ASSERT_NE(found, report.shares.end()) << kind;
-        EXPECT_GE(found->second, 50) << kind;
+        EXPECT_GE(found->second, 30) << kind;
     }
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds 1 0 2>/dev/null").status, 2);
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds x 3 2>/dev/null").status, 2);

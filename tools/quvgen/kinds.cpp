@@ -64,17 +64,19 @@ void Generator::drawKinds()
     // A %MProg has no procedures or processes of its own.
     if (mprog_)
         return;
-    if (kinds_rng_.chance(40))
+    // Each in about one program in six: enough to catch what they catch,
+    // few enough that checking a program takes hardly longer than before.
+    if (kinds_rng_.chance(18))
         recursionKind();
-    if (kinds_rng_.chance(40))
+    if (kinds_rng_.chance(19))
         channelKind();
-    if (kinds_rng_.chance(35))
+    if (kinds_rng_.chance(18))
         selectKind();
-    if (kinds_rng_.chance(25))
+    if (kinds_rng_.chance(14))
         sharedAppendKind();
-    if (kinds_rng_.chance(25))
+    if (kinds_rng_.chance(18))
         valueCallKind();
-    if (syn_ && kinds_rng_.chance(40))
+    if (syn_ && kinds_rng_.chance(22))
         rendezvousKind();
 }
 
@@ -182,7 +184,7 @@ void Generator::channelKind()
 {
     Rng& r = kinds_rng_;
     const int size = r.below(100);
-    const int count = size < 15 ? 1 + r.below(8) : size < 65 ? 9 + r.below(32) : 41 + r.below(260);
+    const int count = size < 10 ? 1 + r.below(8) : size < 65 ? 9 + r.below(32) : 41 + r.below(260);
     const bool two = r.chance(35);
     auto rec = recordWithInt();
     int kind = r.below(3);  // Int, String, record
