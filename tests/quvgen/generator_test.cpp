@@ -290,11 +290,11 @@ const Printing printing[] = {
     {94, "deep recursion and rendezvous", {"pz1(%inp/ 1376 ", "reply(*, k : nm)"}},
     // Strings over a channel from two senders; a shared String appended in
     // an action that sends and receives while another process writes it.
-    {102, "an append beside channels", {"out ! \"v\" + vz", "^ $o go ! 1"}},
+    {449, "an append beside channels", {"out ! \"v\" + vz", "^ $o go ! 1"}},
     // A value call of Itoc, of Read with a word waiting on standard input,
     // of Fread with a word in a file, each in the action that appends to the
     // String it writes.
-    {93, "Itoc beside an append", {"?26 : itoc("}},
+    {642, "Itoc beside an append", {"?85 : itoc("}},
     {905, "Read beside an append", {"<r.in>", "?4 : read("}},
     {172, "Fread beside an append", {"?97 : fread(", "fwriteln("}},
 };

@@ -64,19 +64,19 @@ void Generator::drawKinds()
     // A %MProg has no procedures or processes of its own.
     if (mprog_)
         return;
-    // Each in about one program in six: enough to catch what they catch,
+    // Each in about one program in seven: enough to catch what they catch,
     // few enough that checking a program takes hardly longer than before.
-    if (kinds_rng_.chance(18))
+    if (kinds_rng_.chance(16))
         recursionKind();
-    if (kinds_rng_.chance(19))
+    if (kinds_rng_.chance(16))
         channelKind();
-    if (kinds_rng_.chance(18))
+    if (kinds_rng_.chance(17))
         selectKind();
-    if (kinds_rng_.chance(14))
+    if (kinds_rng_.chance(11))
         sharedAppendKind();
     if (kinds_rng_.chance(18))
         valueCallKind();
-    if (syn_ && kinds_rng_.chance(22))
+    if (syn_ && kinds_rng_.chance(18))
         rendezvousKind();
 }
 
@@ -185,7 +185,7 @@ void Generator::channelKind()
     Rng& r = kinds_rng_;
     const int size = r.below(100);
     const int count = size < 10 ? 1 + r.below(8) : size < 65 ? 9 + r.below(32) : 41 + r.below(260);
-    const bool two = r.chance(35);
+    const bool two = r.chance(25);
     auto rec = recordWithInt();
     int kind = r.below(3);  // Int, String, record
     if (kind == 2 && !rec)
