@@ -174,9 +174,9 @@ void Generator::recursionKind()
     });
 }
 
-// A producer sending COUNT values (Int, String or a record) to a consumer,
-// now and then beside a second producer whose values the consumer takes in
-// turn; the producer tests whether it can send before its first send, the
+// A producer sending up to a few hundred values (Int, String or a record;
+// Ints now and then past a thousand) to a consumer, now and then beside a
+// second producer whose values the consumer takes in turn; the producer tests whether it can send before its first send, the
 // consumer waits until a value waits, tests it, and tests again after the
 // last value. The producer prints before its first send, the consumer after
 // its last receive.
@@ -184,12 +184,17 @@ void Generator::channelKind()
 {
     Rng& r = kinds_rng_;
     const int size = r.below(100);
-    const int count = size < 10 ? 1 + r.below(8) : size < 65 ? 9 + r.below(32) : 41 + r.below(260);
+    int count = size < 10 ? 1 + r.below(8) : size < 65 ? 9 + r.below(32) : 41 + r.below(260);
     const bool two = r.chance(25);
     auto rec = recordWithInt();
     int kind = r.below(3);  // Int, String, record
     if (kind == 2 && !rec)
         kind = 0;
+    // The run-time queue keeps a channel's values in chunks of 4 KiB, at
+    // least 8 slots: an Int channel passes the end of its first chunk only
+    // after 1024 values.
+    if (kind == 0 && size >= 90)
+        count = 1000 + r.below(1100);
     kinds_.insert("channel-test");
     if (count > 8)
         kinds_.insert("channel-many");
