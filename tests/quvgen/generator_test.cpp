@@ -294,9 +294,9 @@ const Printing printing[] = {
     // A value call of Itoc, of Read with a word waiting on standard input,
     // of Fread with a word in a file, each in the action that appends to the
     // String it writes.
-    {642, "Itoc beside an append", {"?85 : itoc("}},
-    {905, "Read beside an append", {"<r.in>", "?4 : read("}},
-    {172, "Fread beside an append", {"?97 : fread(", "fwriteln("}},
+    {191, "Itoc beside an append", {"?47 : itoc("}},
+    {999, "Read beside an append", {"<r.in>", "?97 : read("}},
+    {1288, "Fread beside an append", {"?39 : fread(", "fwriteln("}},
 };
 
 std::string lowered(std::string text)

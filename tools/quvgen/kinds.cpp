@@ -396,8 +396,10 @@ void Generator::valueCallKind()
     Rng& r = kinds_rng_;
     kinds_.insert("value-call-append");
     // Which built-in (Itoc in two of four), and where the append or the read
-    // of the String stands beside it.
-    const int builtin = r.below(4), variant = r.below(4), code = 65 + r.below(26), result = r.below(100);
+    // of the String stands beside it: in half of them the append comes first,
+    // which only a copy at the commit keeps apart from the call's write.
+    const int builtin = r.below(4), variant = r.chance(50) ? 0 : 1 + r.below(3);
+    const int code = 65 + r.below(26), result = r.below(100);
     const bool reads = builtin == 2, freads = builtin == 3;
     const std::string word = letter(r.below(26)) + letter(r.below(26)) + letter(r.below(26));
     const std::string file = kindName("f");
@@ -407,7 +409,7 @@ void Generator::valueCallKind()
     kindLocals_.push_back(k + " : Int");
     if (freads)
         kindLocals_.push_back(file + " : Stream");
-    if (reads && !input_ && r.chance(80))
+    if (reads && !input_)
         kindInput_ = letter(r.below(26)) + letter(r.below(26)) + letter(r.below(26)) + "\n";
     const std::string call = "$O " + k + " = ?" + num(result) + " : " +
                              (reads    ? "read(" + s + ")"
