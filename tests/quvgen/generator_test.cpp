@@ -280,6 +280,23 @@ const Printing printing[] = {
     // Once an agent's package procedure called a procedure of the program
     // with an actual that read a loop counter out of its reach.
     {1056, "an earlier fault", {}},
+    // Two procedures calling each other 2645 levels deep, building an Int,
+    // a String and a record's field on the way back; a consumer taking
+    // Strings from two senders in turn, waiting until one waits and testing
+    // its channel after the last.
+    {1097, "recursion and channels", {"pz2(%inp/ az3 - 1", "%iop/ az6 :", "inq2(j : nm, *)", "!! [ inq? |>", "pz1(%inp/ 2645 "}},
+    // Recursion 1376 levels deep; synchronous sends back and forth printed
+    // on both sides of each rendezvous.
+    {94, "deep recursion and rendezvous", {"pz1(%inp/ 1376 ", "reply(*, k : nm)"}},
+    // Strings over a channel from two senders; a shared String appended in
+    // an action that sends and receives while another process writes it.
+    {449, "an append beside channels", {"out ! \"v\" + vz", "^ $o go ! 1"}},
+    // A value call of Itoc, of Read with a word waiting on standard input,
+    // of Fread with a word in a file, each in the action that appends to the
+    // String it writes.
+    {191, "Itoc beside an append", {"?47 : itoc("}},
+    {999, "Read beside an append", {"<r.in>", "?97 : read("}},
+    {1288, "Fread beside an append", {"?39 : fread(", "fwriteln("}},
 };
 
 std::string lowered(std::string text)

@@ -153,7 +153,12 @@ void Generator::declareGlobals(bool dprog)
             line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
         line("]");
     }
-    if (rng_.chance(dprog ? 30 : 70)) {
+    // The shared String of the append beside channels (kinds.cpp) is no
+    // variable the random statements are given.
+    const std::string own = dprog || kindShared_.empty() ? "" : kindShared_ + " : String";
+    if (!own.empty() && !rng_.chance(70)) {
+        line(std::string("%Var") + " [ " + own + " ]");
+    } else if (!own.empty() || rng_.chance(dprog ? 30 : 70)) {
         std::vector<Var> vars;
         const int n = 1 + rng_.below(4);
         for (int i = 0; i < n; ++i) {
@@ -162,7 +167,7 @@ void Generator::declareGlobals(bool dprog)
             v.start = shaped(v.type, true);
             vars.push_back(v);
         }
-        line(std::string("%Var") + " [ " + varList(vars) + " ]");
+        line(std::string("%Var") + " [ " + varList(vars) + (own.empty() ? "" : "; " + own) + " ]");
         globals_.insert(globals_.end(), vars.begin(), vars.end());
     }
 }

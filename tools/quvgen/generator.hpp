@@ -22,7 +22,10 @@ namespace quvgen {
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed), extra_(seed ^ 0x6A09E667F3BCC909ULL) {}
+    explicit Generator(std::uint64_t seed)
+        : rng_(seed), extra_(seed ^ 0x6A09E667F3BCC909ULL), kinds_rng_(Rng(seed ^ 0x6B696E6473ULL).next())
+    {
+    }
     // A record that points to itself holds its own reference: break the cycle.
     ~Generator()
     {
@@ -35,12 +38,14 @@ public:
     // What the program prints without the pieces WITHOUT; throws Unpredictable.
     std::string output(const std::set<int>& without) const;
     std::vector<std::pair<std::string, std::string>> sources(const std::set<int>& without) const;
-    std::string input() const { return input_ ? inputData_ : ""; }
     // Fixes what the ends of the units and the statements print in the
     // program without the pieces WITHOUT: the values known each time.
     void settle(const std::set<int>& without);
     // The marks of the pieces the program, run as written, comes to.
     std::set<int> reached() const;
+    std::string input() const { return input_ ? inputData_ : kindInput_; }
+    // The kinds of piece the program holds (kinds.cpp), by name.
+    const std::set<std::string>& kinds() const { return kinds_; }
     std::vector<int> marks() const
     {
         std::vector<int> all;
@@ -245,6 +250,32 @@ private:
     bool printerNext() { return processCount_++ == printer_; }
     bool input_ = false;  // the main body reads standard input
     std::string modelRun(const std::set<int>& without, bool probing, std::set<int>* reached = nullptr) const;
+
+    // kinds.cpp: pieces that do what programs really do, drawn from numbers
+    // of their own (seeded by a hash of the seed: the streams of neighbouring
+    // seeds are the same numbers shifted by one); their procedures and processes go into the %Proc and
+    // %Pros parts, their locals and statements into the main body.
+    Rng kinds_rng_;
+    std::set<std::string> kinds_;
+    std::vector<std::string> kindProcedures_, kindProcesses_, kindLocals_;
+    std::vector<std::function<void()>> kindMain_;
+    std::string kindShared_;  // the shared String of the append beside channels, empty for none
+    std::string kindInput_;   // standard input of a program whose main body reads none but the Read of a value call
+    // Names and labels of their own ("vz3", "sz4", no other name has a "z"
+    // after its first letter), so that the rest of the program is written as
+    // it would be without them.
+    int kindNames_ = 0;
+    std::string kindName(const char* prefix) { return prefix + ("z" + std::to_string(++kindNames_)); }
+    std::string kindLabel() { return kindName("s"); }
+    void drawKinds();
+    void kindStatements();
+    std::optional<std::pair<TypeRef, std::size_t>> recordWithInt() const;
+    void recursionKind();
+    void channelKind();
+    void selectKind();
+    void sharedAppendKind();
+    void valueCallKind();
+    void rendezvousKind();
 };
 
 }  // namespace quvgen

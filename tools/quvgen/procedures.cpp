@@ -74,9 +74,10 @@ void Generator::declareProcedures()
     // A procedure whose nested procedure binds, and it or the procedure starts,
     // controls of the procedure: they reach its variables through the frames.
     const bool starter = rng_.chance(12);
-    if (n == 0 && !floatFormal && !starter)
+    const bool own = n > 0 || floatFormal || starter;
+    if (!own && kindProcedures_.empty())
         return;
-    line(keyword(rng_, "%Proc") + " [");
+    line((own ? keyword(rng_, "%Proc") : std::string("%Proc")) + " [");
     std::vector<std::string> texts;
     for (int i = 0; i < n + (floatFormal ? 1 : 0) + (starter ? 1 : 0); ++i) {
         auto p = std::make_shared<Procedure>();
@@ -168,6 +169,7 @@ void Generator::declareProcedures()
         texts.push_back(text);
         procedures_.push_back(p);
     }
+    texts.insert(texts.end(), kindProcedures_.begin(), kindProcedures_.end());
     out_ += sectionItems(texts);
     line("]");
     shared_ = print_ = true;

@@ -177,7 +177,7 @@ void Generator::declareProcesses()
 {
     // Pairs of a producer and a consumer joined by a channel, and workers
     // without one; with a project, some of them in a %DProg source.
-    if (pairs_ + workers_ + (mid_ ? 1 : 0) == 0 && !adder_)
+    if (pairs_ + workers_ + (mid_ ? 1 : 0) == 0 && !adder_ && kindProcesses_.empty())
         return;
     std::vector<std::string> texts, dtexts;
     if (adder_) {
@@ -305,6 +305,7 @@ void Generator::declareProcesses()
         unit(*worker, head);
         processes_.push_back(worker);
     }
+    texts.insert(texts.end(), kindProcesses_.begin(), kindProcesses_.end());
     if (!texts.empty()) {
         line(std::string("%Pros") + " [");
         out_ += sectionItems(texts);

@@ -31,9 +31,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -459,7 +459,8 @@ std::string cppFile(long lines)
 int usage()
 {
     std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n"
-                 "       quvgen leftout FIRST LAST\n";
+                 "       quvgen leftout FIRST LAST\n"
+                 "       quvgen kinds FIRST COUNT\n";
     return 2;
 }
 
@@ -496,6 +497,27 @@ int writeProgram(unsigned long long seed, const std::string& dir, const std::set
         (!program->input.empty() && !writeFile(dir + "/r.in", program->input)) ||
         !writeFile(dir + "/r.expected", program->output) || !writeFile(dir + "/r.marks", marks))
         return 1;
+    return 0;
+}
+
+// The kinds of piece each program of seeds FIRST .. FIRST+COUNT-1 holds,
+// "seed SEED KIND...", one program a line, then for each kind how many of
+// them hold it, "kind KIND PROGRAMS", and "programs COUNT".
+int kindShares(unsigned long long first, unsigned long long count)
+{
+    std::map<std::string, unsigned long long> held;
+    for (unsigned long long seed = first; seed < first + count; ++seed) {
+        const auto program = quvgen::randomProgram(seed, {});
+        std::cout << "seed " << seed;
+        for (const std::string& kind : program->kinds) {
+            std::cout << " " << kind;
+            ++held[kind];
+        }
+        std::cout << "\n";
+    }
+    for (const auto& k : held)
+        std::cout << "kind " << k.first << " " << k.second << "\n";
+    std::cout << "programs " << count << "\n";
     return 0;
 }
 
@@ -553,6 +575,15 @@ int main(int argc, char** argv)
             (argc > 5 && (argc != 7 || std::strcmp(argv[5], "--without") != 0 || !parseMarks(argv[6], without))))
             return usage();
         return writeProgram(seed, argv[4], without);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "kinds") == 0) {
+        char* end1 = nullptr;
+        char* end2 = nullptr;
+        const unsigned long long first = std::strtoull(argv[2], &end1, 10);
+        const unsigned long long count = std::strtoull(argv[3], &end2, 10);
+        if (*end1 != '\0' || *end2 != '\0' || argv[2][0] == '-' || argv[3][0] == '-' || count == 0)
+            return usage();
+        return kindShares(first, count);
     }
     if (argc != 3)
         return usage();

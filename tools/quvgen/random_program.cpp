@@ -72,6 +72,8 @@ void Generator::mainBody()
     std::string decl = stream_ + " : " + keyword(rng_, "Stream");
     for (std::size_t i = 0; i < controls.size(); ++i)
         decl += "; " + controls[i] + " : " + keyword(rng_, "NM");
+    for (const std::string& local : kindLocals_)
+        decl += "; " + local;
     callable_ = procedures_.size();
     // Standard input read now and then.
     InputVars in;
@@ -98,6 +100,7 @@ void Generator::mainBody()
                 });
         if (!processes_.empty())
             startProcesses(controls, iopActuals);
+        kindStatements();
         if (!processes_.empty() && rng_.chance(20)) {
             // A control deleted and bound again.
             line("LB = " + label() + " => $O " + keyword(rng_, "Delete") + "(" + controls[0] + ") ^ $O " + controls[0] +
@@ -157,6 +160,7 @@ void Generator::program()
     if (!mprog_)
         line(syn_ ? keyword(rng_, "Syn") : keyword(rng_, "Asyn"));
     declareTypes();
+    drawKinds();
     declareGlobals(false);
     fileGlobals_.assign(1, globals_);
     if (!mprog_)
@@ -185,7 +189,7 @@ std::string Generator::modelRun(const std::set<int>& without, bool probing, std:
 {
     Machine m(without);
     m.probing = probing;
-    m.in = Console(input_ ? inputData_ : "");
+    m.in = Console(input());
     std::deque<Frame> files(fileGlobals_.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (const Var& v : fileGlobals_[i])
@@ -230,6 +234,7 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
             p.sources = g.sources(without);
             p.input = g.input();
             p.marks = g.marks();
+            p.kinds = g.kinds();
             return p;
         } catch (const Unpredictable&) {
             if (attempt >= 100)

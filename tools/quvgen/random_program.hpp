@@ -20,6 +20,9 @@ struct RandomProgram {
     std::string output;
     // The marks of the statements and equations that can be left out.
     std::vector<int> marks;
+    // The kinds of piece it holds beside the random statements (recursion,
+    // channel-many, channel-test, select-shown, ...).
+    std::set<std::string> kinds;
 };
 
 // The program of SEED without the marked pieces WITHOUT: the same text for

@@ -1,0 +1,106 @@
+// What the differential check draws: among a thousand random programs, at
+// least one in ten holds each of the pieces that reach what a program prints
+// (recursion, a channel carrying more than 8 values, a select whose taken
+// alternative shows, a channel test whose outcome is printed), and what
+// `quvgen kinds` says a program holds is what its expected output shows.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tool_run.hpp"
+
+namespace {
+
+struct Report {
+    std::map<unsigned, std::set<std::string>> bySeed;
+    std::map<std::string, long> shares;
+    long programs = 0;
+};
+
+Report kinds(unsigned first, unsigned count)
+{
+    const RunResult r = runCommand(std::string(QUVGEN_PATH) + " kinds " + std::to_string(first) + " " +
+                                   std::to_string(count) + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    Report report;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string what, word;
+        words >> what;
+        if (what == "seed") {
+            unsigned seed = 0;
+            words >> seed;
+            auto& held = report.bySeed[seed];
+            while (words >> word)
+                held.insert(word);
+        } else if (what == "kind") {
+            long n = 0;
+            words >> word >> n;
+            report.shares[word] = n;
+        } else if (what == "programs") {
+            words >> report.programs;
+        }
+    }
+    return report;
+}
+
+TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
+{
+    const Report report = kinds(1, 1000);
+    ASSERT_EQ(report.programs, 1000);
+    ASSERT_EQ(report.bySeed.size(), 1000u);
+    for (const char* kind : {"recursion", "channel-many", "select-shown", "channel-test"}) {
+        const auto found = report.shares.find(kind);
+        ASSERT_NE(found, report.shares.end()) << kind;
+        EXPECT_GE(found->second, 100) << kind;
+    }
+    // The rarer ones: Syn programs only, or one piece in a few.
+    for (const char* kind : {"shared-append", "value-call-append", "rendezvous-print", "several-senders"}) {
+        const auto found = report.shares.find(kind);
+        ASSERT_NE(found, report.shares.end()) << kind;
+        EXPECT_GE(found->second, 30) << kind;
+    }
+    EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds 1 0 2>/dev/null").status, 2);
+    EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds x 3 2>/dev/null").status, 2);
+}
+
+// The lines each kind prints, as the expected output of the program holds them.
+TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
+{
+    const Report report = kinds(1, 40);
+    const std::map<std::string, std::regex> shows = {
+        {"recursion", std::regex("(^|\n)rec -?[0-9]+ [a-z]*( [0-9]+)?\n")},
+        {"channel-test", std::regex("(^|\n)chan [0-9]+ [0-9]+ [a-z0-9]+ 1 0\n")},
+        {"channel-many", std::regex("(^|\n)chan ([1-9][0-9]+|9) ")},
+        {"select-shown", std::regex("(^|\n)sel [a-d]+ -?[0-9]+\n")},
+        {"shared-append", std::regex("(^|\n)shared [a-z]{3}\n")},
+        {"value-call-append", std::regex("(^|\n)vc ")},
+        {"rendezvous-print", std::regex("(^|\n)ready 0\nsent [0-9]+\n")},
+    };
+    std::map<std::string, int> met;
+    for (const auto& seed : report.bySeed) {
+        const std::string dir = std::string(QUV_TEST_OUTPUT) + "/kinds-" + std::to_string(seed.first);
+        ASSERT_EQ(runCommand("rm -rf " + dir + " && mkdir -p " + dir + " && " + QUVGEN_PATH + " random " +
+                             std::to_string(seed.first) + " --files " + dir)
+                      .status,
+                  0);
+        const std::string expected = readFile(dir + "/r.expected");
+        for (const auto& kind : shows) {
+            const bool held = seed.second.count(kind.first) != 0;
+            met[kind.first] += held;
+            EXPECT_EQ(std::regex_search(expected, kind.second), held)
+                << "seed " << seed.first << " " << kind.first << ":\n" << expected;
+        }
+        runCommand("rm -rf " + dir);
+    }
+    for (const auto& kind : shows)
+        EXPECT_GT(met[kind.first], 0) << kind.first;
+}
+
+}  // namespace
