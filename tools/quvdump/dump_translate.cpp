@@ -37,6 +37,8 @@ int dumpTranslate(const std::string& path)
     CompileSession session;
     JobState job(session, path);
     std::unique_ptr<SourceParser> source(new SourceParser(in, path, job));
+    // The lexer holds its own copy of the text.
+    in.str(std::string());
     try {
         source->parser.program();
     } catch (const antlr::ANTLRException& ex) {
