@@ -31,7 +31,6 @@ public:
     static void* operator new(std::size_t size)
     {
 #ifndef QUV_POOL_DISABLED
-        static_assert(blockAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a chunk is aligned for its blocks");
         if (size == sizeof(T)) {
             ThreadLists& lists = threadLists();
             if (!lists.held.head) lists.refill();
@@ -57,11 +56,8 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    // A block is aligned as T and a free block's link need be, not more: the
-    // blocks of a chunk lie closer together.
-    static constexpr std::size_t blockAlign =
-        alignof(T) > alignof(void*) ? alignof(T) : alignof(void*);
-    static constexpr std::size_t blockSize = (sizeof(T) + blockAlign - 1) / blockAlign * blockAlign;
+    static constexpr std::size_t blockSize =
+        (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t blocksPerChunk = 1024;
     // Blocks handed between a thread and the store at once.
     static constexpr std::size_t batchBlocks = 1024;

@@ -6,6 +6,7 @@
 #include <antlr/ASTRefCount.hpp>
 #include <antlr/BaseAST.hpp>
 #include <antlr/Token.hpp>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@
 class QUV_AST;
 typedef antlr::ASTRefCount<QUV_AST> RefQUV_AST;
 
-// A node's text in 16 bytes, where a std::string takes 32: a large tree has a
+// A node's text in 14 bytes, where a std::string takes 32: a large tree has a
 // node for nearly every token, so the size of the node is most of the
-// memory a translation takes. Up to 15 characters are kept in place, the
+// memory a translation takes. Up to 13 characters are kept in place, the
 // last byte holding their count; a longer text is kept in a block of its own,
 // whose address and length the other bytes hold.
 class NodeText {
@@ -43,14 +44,14 @@ public:
     std::size_t size() const;
 
 private:
-    static constexpr std::size_t kLast = 15;        // the count's byte
+    static constexpr std::size_t kLast = 13;        // the count's byte
     static constexpr unsigned char kInBlock = 0xff;  // the count's byte of a text in a block of its own
 
     bool inPlace() const { return raw[kLast] != kInBlock; }
     void assign(const char* text, std::size_t n);
     void release();
 
-    unsigned char raw[16];
+    unsigned char raw[kLast + 1];
 };
 
 class QUV_AST : public antlr::BaseAST, public PoolAllocated<QUV_AST> {
@@ -78,7 +79,7 @@ public:
     std::string getText() const override { return text.str(); }
     int getType() const override { return ttype; }
     void setText(const std::string& txt) override { text.set(txt); }
-    void setType(int type) override { ttype = type; }
+    void setType(int type) override { ttype = narrowType(type); }
 
     void addChild(RefQUV_AST child) { BaseAST::addChild(antlr::RefAST(child)); }
     void setPosition(int line_, int column_) {
@@ -116,8 +117,12 @@ public:
     static const char* const TYPE_NAME;
 
 private:
+    // Node types are the grammar's token types, a few hundred: two bytes
+    // hold one beside the text, and the node takes 64 bytes in all.
+    static std::int16_t narrowType(int type);
+
     NodeText text;
-    int ttype = antlr::Token::INVALID_TYPE;
+    std::int16_t ttype = antlr::Token::INVALID_TYPE;
     int line = -1;
     int column = -1;
     long long copyGroup = 0;
