@@ -2,6 +2,7 @@
 #include <memory>
 #include <sstream>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 #include "compiler/treewalk/treewalk.hpp"
 #include "tools/quvdump/dump_common.hpp"
@@ -45,6 +46,7 @@ int dumpTranslate(const std::string& path)
         std::cerr << "quvdump: parsing stopped: " << ex.getMessage() << '\n';
     }
 
+    releaseFreePages();
     antlr::RefAST tree = source->parser.getAST();
     if (tree) {
         const OutputNames names = outputNamesOf(path);
