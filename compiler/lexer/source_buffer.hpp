@@ -29,6 +29,12 @@ public:
         text = std::move(source);
         reset();
     }
+    // Holds no text from here on, and lets go of its block.
+    void release()
+    {
+        std::string().swap(text);
+        reset();
+    }
     void consume() override { ++position; }
     void fill(unsigned int) override {}
     int getChar() override { return LA(1); }

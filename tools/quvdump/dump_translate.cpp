@@ -46,6 +46,10 @@ int dumpTranslate(const std::string& path)
         std::cerr << "quvdump: parsing stopped: " << ex.getMessage() << '\n';
     }
 
+    // The threads that parsed ahead end with the parse, not with the
+    // process; then the source's text and the pages the parse freed go.
+    source->parser.finishPrefetch();
+    source->lexer.releaseSource();
     releaseFreePages();
     antlr::RefAST tree = source->parser.getAST();
     if (tree) {
@@ -67,8 +71,6 @@ int dumpTranslate(const std::string& path)
         }
     }
     printDiagnostics(std::cout, job);
-    // The threads that parsed ahead end with the parse, not with the process.
-    source->parser.finishPrefetch();
 #ifndef QUV_POOL_DISABLED
     source.release();
 #endif
