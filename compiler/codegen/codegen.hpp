@@ -92,13 +92,20 @@ public:
 
     // Makes the file texts from the program result and writes the five files;
     // a file that cannot be opened or written gets a file diagnostic in job.
-    // Without a program result nothing is written.
+    // Without a program result nothing is written. The file texts take the
+    // program's texts over; writing again writes them with the new names.
     void writeFiles(JobState& job, const OutputNames& files);
 
     int programKind = -1;  // -1 until the walk leaves a program: no program
 
 private:
     std::optional<ProgramResult> program;
+    // Once the file texts hold the program's texts: the lengths of the heads
+    // put before them.
+    struct PlacedHeads {
+        std::size_t code, prototypes, innerTypes;
+    };
+    std::optional<PlacedHeads> placedHeads;
 };
 
 // The result of an operator: texts and a type. It has no definition kind of its
@@ -329,8 +336,10 @@ void createFrameDecl(JobState& job, CodeFragment& f, BlockNode* b, std::string n
 // ---- program units; each replaces all four texts of f ----
 // Parts: T types, G globals, V shared variables, P procedures, S processes,
 // K packages, A agents, M the main body (filled by createFrameStruct).
+// createMain takes the typeset, C++ and prototype texts of P, which it leaves
+// empty, unless P is also passed as another part.
 void createMain(JobState& job, CodeFragment& f, const CodeFragment* T, const CodeFragment* G, const CodeFragment* V,
-                const CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A,
+                CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A,
                 const CodeFragment* M);
 void createDMain(JobState& job, CodeFragment& f, const CodeFragment* T, const CodeFragment* G, const CodeFragment* V,
                  const CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A);

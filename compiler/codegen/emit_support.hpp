@@ -41,6 +41,23 @@ inline std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The texts before, then middle, then the texts after, built in middle's own
+// block: a text of megabytes is not copied when its block has room for the
+// others, as the block of a text that grew by appending mostly has.
+inline std::string around(std::initializer_list<std::string_view> before, std::string middle,
+                          std::initializer_list<std::string_view> after) {
+    std::size_t size = middle.size();
+    for (std::string_view part : before)
+        size += part.size();
+    for (std::string_view part : after)
+        size += part.size();
+    middle.reserve(size);
+    middle.insert(0, joined(before));
+    for (std::string_view part : after)
+        middle.append(part.data(), part.size());
+    return middle;
+}
+
 // The type a named type stands for, through any chain of names.
 inline const Type* underlying(const Type* t) {
     while (auto named = dynamic_cast<const NamedType*>(t))

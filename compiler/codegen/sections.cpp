@@ -14,18 +14,26 @@ const char* const mEntryHead = "int  main()";
 // ---- program units ----------------------------------------------------------------
 
 void codegen::createMain(JobState& job, CodeFragment& f, const CodeFragment* T, const CodeFragment* G, const CodeFragment* V,
-                         const CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A,
+                         CodeFragment* P, const CodeFragment* S, const CodeFragment* K, const CodeFragment* A,
                          const CodeFragment* M) {
     const std::string CB = base::closeBracket();
     const std::string OB = base::openBracket();
-    f.typeset = emit::joined({OB, CodeNames::channelStyle(job), T->typeset, CB, G->typeset, CB, V->typeset, CB,
-                              P->typeset, CB, S->typeset, CB, K->typeset, CB, A->typeset, CB, OB, CB, M->typeset, CB,
-                              CB, CB, CB, CB});
-    f.code = emit::joined({T->code, G->code, V->code, P->code, S->code, K->code, A->code, M->beforeEntry, entryHead,
-                           M->code});
+    // The procedure part holds most of a program's texts: they are taken
+    // into f's, which grow around them in their own blocks, unless the part
+    // is also passed as another one.
+    const bool takeProcedures = P != T && P != G && P != V && P != S && P != K && P != A && P != M;
+    const auto taken = [takeProcedures](std::string& text) {
+        return takeProcedures ? std::move(text) : std::string(text);
+    };
+    f.typeset = emit::around({OB, CodeNames::channelStyle(job), T->typeset, CB, G->typeset, CB, V->typeset, CB},
+                             taken(P->typeset),
+                             {CB, S->typeset, CB, K->typeset, CB, A->typeset, CB, OB, CB, M->typeset, CB, CB, CB, CB,
+                              CB});
+    f.code = emit::around({T->code, G->code, V->code}, taken(P->code),
+                          {S->code, K->code, A->code, M->beforeEntry, entryHead, M->code});
     // Records and unions not defined by the type part are defined after it, before anything that uses them.
-    f.prototypes = emit::joined({T->prototypes, emit::recordDefinitions(job), G->prototypes, V->prototypes,
-                                 P->prototypes, S->prototypes, K->prototypes, A->prototypes, M->prototypes});
+    f.prototypes = emit::around({T->prototypes, emit::recordDefinitions(job), G->prototypes, V->prototypes},
+                                taken(P->prototypes), {S->prototypes, K->prototypes, A->prototypes, M->prototypes});
     // Processes of other files of the project that this file starts.
     f.innerTypes = emit::joined({T->innerTypes, G->innerTypes, V->innerTypes, P->innerTypes, S->innerTypes,
                                  K->innerTypes, A->innerTypes, M->innerTypes, CodeNames::threadDeclarations(job, "", 1)});

@@ -54,32 +54,51 @@ OutputNames OutputNames::ofBase(const std::string& base) {
 void TopFragment::setProgram(const std::string& name, int kind, const CodeFragment& main) {
     programKind = kind;
     program = ProgramResult{name, kind, main.code, main.prototypes, main.innerTypes, main.typeset};
+    placedHeads.reset();
 }
 
 void TopFragment::setProgram(const std::string& name, int kind, CodeFragment&& main) {
     programKind = kind;
     program = ProgramResult{name, kind, std::move(main.code), std::move(main.prototypes), std::move(main.innerTypes),
                             std::move(main.typeset)};
+    placedHeads.reset();
 }
 
 void TopFragment::writeFiles(JobState& job, const OutputNames& files) {
     if (!program)
         return;
-    const ProgramResult& p = *program;
+    ProgramResult& p = *program;
     const std::string& cppName = files.cpp;
     const std::string& protoName = files.proto;
     const std::string& innerName = files.inner;
     const std::string NL = base::newline();
     const std::string banner = programBanner(p.name);
-    // Each text in one piece: the program's own texts are copied once.
-    code = emit::joined({banner, NL, fileBanner("source file :", cppName), NL, NL, "#include \"", innerName, "\"", NL,
-                         NL, p.code});
-    prototypes = emit::joined({banner, NL, fileBanner("prototype declaration file:", protoName), NL,
-                               "#include \"quv.hpp\"", NL, NL, p.prototypes});
-    innerTypes = emit::joined({banner, NL, fileBanner("inner type declaration file:", innerName), NL, "#include \"",
-                               protoName, "\"", NL, NL, p.innerTypes});
-    typeset = emit::joined({CodeNames::programKind(p.kind), " ", p.name, " == [] ", NL, "[", NL, p.typeset, NL, "]",
-                            NL, "."});
+    const std::string codeHead = emit::joined(
+        {banner, NL, fileBanner("source file :", cppName), NL, NL, "#include \"", innerName, "\"", NL, NL});
+    const std::string prototypesHead =
+        emit::joined({banner, NL, fileBanner("prototype declaration file:", protoName), NL, "#include \"quv.hpp\"", NL, NL});
+    const std::string innerTypesHead = emit::joined(
+        {banner, NL, fileBanner("inner type declaration file:", innerName), NL, "#include \"", protoName, "\"", NL, NL});
+    const std::string typesetHead = emit::joined({CodeNames::programKind(p.kind), " ", p.name, " == [] ", NL, "[", NL});
+    // The program's texts run to megabytes: they are moved into the file
+    // texts, whose heads are put before them in their own blocks, not copied.
+    // A later call for the same program puts its own heads in place of
+    // those (the typeset copy's head and end name no file).
+    if (!placedHeads) {
+        code = emit::around({codeHead}, std::move(p.code), {});
+        prototypes = emit::around({prototypesHead}, std::move(p.prototypes), {});
+        innerTypes = emit::around({innerTypesHead}, std::move(p.innerTypes), {});
+        typeset = emit::around({typesetHead}, std::move(p.typeset), {NL, "]", NL, "."});
+        p.code.clear();
+        p.prototypes.clear();
+        p.innerTypes.clear();
+        p.typeset.clear();
+    } else {
+        code.replace(0, placedHeads->code, codeHead);
+        prototypes.replace(0, placedHeads->prototypes, prototypesHead);
+        innerTypes.replace(0, placedHeads->innerTypes, innerTypesHead);
+    }
+    placedHeads = PlacedHeads{codeHead.size(), prototypesHead.size(), innerTypesHead.size()};
 
     writeText(job, cppName, code);
     writeText(job, protoName, prototypes);

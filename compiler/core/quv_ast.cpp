@@ -1,5 +1,8 @@
 #include "compiler/core/quv_ast.hpp"
 
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,22 +44,74 @@ QUV_AST::~QUV_AST() {
     pendingLinks = nullptr;
 }
 
+static_assert(sizeof(char*) <= 8, "a text's address fits bytes 0-7");
+
+// A text in a block: its address in bytes 0-7, its length in bytes 8-12
+// (least significant first): up to a terabyte, which no text comes near.
+void NodeText::assign(const char* text, std::size_t n) {
+    if (n <= kLast) {
+        std::memcpy(raw, text, n);
+        raw[kLast] = static_cast<unsigned char>(n);
+        return;
+    }
+    if (n >> 40)
+        throw std::length_error("a tree node's text too long");
+    char* kept = new char[n];
+    std::memcpy(kept, text, n);
+    std::memcpy(raw, &kept, sizeof kept);
+    for (std::size_t i = 0; i < 5; ++i)
+        raw[8 + i] = static_cast<unsigned char>(n >> (8 * i));
+    raw[kLast] = kInBlock;
+}
+
+const char* NodeText::data() const {
+    if (inPlace())
+        return reinterpret_cast<const char*>(raw);
+    const char* kept;
+    std::memcpy(&kept, raw, sizeof kept);
+    return kept;
+}
+
+std::size_t NodeText::size() const {
+    if (inPlace())
+        return raw[kLast];
+    std::size_t n = 0;
+    for (std::size_t i = 5; i-- > 0;)
+        n = (n << 8) | raw[8 + i];
+    return n;
+}
+
+void NodeText::release() {
+    if (!inPlace())
+        delete[] data();
+    raw[kLast] = 0;
+}
+
+std::int16_t QUV_AST::narrowType(int type) {
+    if (type < INT16_MIN || type > INT16_MAX)
+        throw std::out_of_range("a tree node's type out of range: " + std::to_string(type));
+    return static_cast<std::int16_t>(type);
+}
+
 void QUV_AST::initialize(antlr::RefToken t) {
-    CommonAST::initialize(t);
+    ttype = narrowType(t->getType());
+    text.set(t->getText());
     line = t->getLine();
     column = t->getColumn();
     copyGroup = 0;
 }
 
-void QUV_AST::initialize(int type, const std::string& text) {
-    CommonAST::initialize(type, text);
+void QUV_AST::initialize(int type, const std::string& txt) {
+    ttype = narrowType(type);
+    text.set(txt);
     line = -1;
     column = -1;
     copyGroup = 0;
 }
 
 void QUV_AST::initialize(antlr::RefAST t) {
-    CommonAST::initialize(t);
+    ttype = narrowType(t->getType());
+    text.set(t->getText());
     // A copy made through the factory keeps the place of the node it copies.
     if (const QUV_AST* other = asQuvAst(t.get())) {
         line = other->line;

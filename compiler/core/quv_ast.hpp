@@ -1,11 +1,14 @@
 // The node of every tree the parser builds and the tree walker reads: an ANTLR
-// common AST node that remembers the source place of its token, so semantic
-// diagnostics can point into the source.
+// AST node with a type and a text, like the runtime's common node, that also
+// remembers the source place of its token, so semantic diagnostics can point
+// into the source.
 #pragma once
 #include <antlr/ASTRefCount.hpp>
-#include <antlr/CommonAST.hpp>
+#include <antlr/BaseAST.hpp>
 #include <antlr/Token.hpp>
+#include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "compiler/core/object_pool.hpp"
@@ -13,11 +16,54 @@
 class QUV_AST;
 typedef antlr::ASTRefCount<QUV_AST> RefQUV_AST;
 
-class QUV_AST : public antlr::CommonAST, public PoolAllocated<QUV_AST> {
+// A node's text in 14 bytes, where a std::string takes 32: a large tree has a
+// node for nearly every token, so the size of the node is most of the
+// memory a translation takes. Up to 13 characters are kept in place, the
+// last byte holding their count; a longer text is kept in a block of its own,
+// whose address and length the other bytes hold.
+class NodeText {
+public:
+    NodeText() { raw[kLast] = 0; }
+    NodeText(const NodeText& other) { assign(other.data(), other.size()); }
+    NodeText& operator=(const NodeText& other) {
+        if (this != &other) {
+            const std::string copy = other.str();
+            release();
+            assign(copy.data(), copy.size());
+        }
+        return *this;
+    }
+    ~NodeText() { release(); }
+
+    void set(const std::string& text) {
+        release();
+        assign(text.data(), text.size());
+    }
+    std::string str() const { return std::string(data(), size()); }
+    const char* data() const;
+    std::size_t size() const;
+
+private:
+    static constexpr std::size_t kLast = 13;        // the count's byte
+    static constexpr unsigned char kInBlock = 0xff;  // the count's byte of a text in a block of its own
+
+    bool inPlace() const { return raw[kLast] != kInBlock; }
+    void assign(const char* text, std::size_t n);
+    void release();
+
+    unsigned char raw[kLast + 1];
+};
+
+class QUV_AST : public antlr::BaseAST, public PoolAllocated<QUV_AST> {
 public:
     QUV_AST() = default;
     QUV_AST(const QUV_AST& other)
-        : CommonAST(other), line(other.line), column(other.column), copyGroup(other.copyGroup) {}
+        : BaseAST(other),
+          text(other.text),
+          ttype(other.ttype),
+          line(other.line),
+          column(other.column),
+          copyGroup(other.copyGroup) {}
     // Releases the subtree and the rest of the sibling list without recursion
     // (an explicit stack per thread): the runtime's own release recurses once
     // per child and per sibling, and a deep or long tree would exhaust the stack.
@@ -29,6 +75,11 @@ public:
     void initialize(antlr::RefToken t) override;
     void initialize(int type, const std::string& text) override;
     void initialize(antlr::RefAST t) override;
+
+    std::string getText() const override { return text.str(); }
+    int getType() const override { return ttype; }
+    void setText(const std::string& txt) override { text.set(txt); }
+    void setType(int type) override { ttype = narrowType(type); }
 
     void addChild(RefQUV_AST child) { BaseAST::addChild(antlr::RefAST(child)); }
     void setPosition(int line_, int column_) {
@@ -55,7 +106,7 @@ public:
     inline const QUV_AST* firstChildNode() const;
     inline const QUV_AST* nextSiblingNode() const;
     int nodeType() const { return ttype; }
-    const std::string& nodeText() const { return text; }
+    std::string nodeText() const { return text.str(); }
 
     using PoolAllocated<QUV_AST>::operator new;
     using PoolAllocated<QUV_AST>::operator delete;
@@ -66,6 +117,12 @@ public:
     static const char* const TYPE_NAME;
 
 private:
+    // Node types are the grammar's token types, a few hundred: two bytes
+    // hold one beside the text, and the node takes 64 bytes in all.
+    static std::int16_t narrowType(int type);
+
+    NodeText text;
+    std::int16_t ttype = antlr::Token::INVALID_TYPE;
     int line = -1;
     int column = -1;
     long long copyGroup = 0;

@@ -195,7 +195,12 @@ VarNode::VarNode(JobState& job, const std::string& name_, int deftype_, int line
 VarNode::~VarNode() = default;
 
 void VarNode::setType(Type* t) {
-    records.push_back(std::make_unique<Expression>(name, t, deftype));
+    auto made = std::make_unique<Expression>(name, t, deftype);
+    if (recordSeen || records.empty())
+        records.push_back(std::move(made));
+    else
+        records.back() = std::move(made);
+    recordSeen = false;
     record = records.back().get();
     record->wholeOf = this;
 }

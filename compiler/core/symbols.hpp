@@ -185,11 +185,17 @@ public:
     std::string getPackName() const override { return std::string(); }
     // Makes a new record from the name, `t` and the deftype.
     void setType(Type* t);
-    Expression* getExpression() const { return record; }
+    Expression* getExpression() const {
+        recordSeen = true;
+        return record;
+    }
 
 private:
     Expression* record = nullptr;
-    // Every record made stays alive with the node: parameter lists and
-    // generated expressions may still point at an earlier one.
+    // Every record made stays alive with the node once it has been handed
+    // out: parameter lists and generated expressions may still point at an
+    // earlier one. One never handed out is replaced (the record of the
+    // unknown type a node starts with, mostly).
     std::vector<std::unique_ptr<Expression>> records;
+    mutable bool recordSeen = false;
 };

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 #include "compiler/treewalk/treewalk.hpp"
 #include "platform/file_io.hpp"
@@ -55,6 +56,7 @@ public:
             return antlr::nullAST;
         }
         source.parser.program();
+        releaseFreePages();
         return source.parser.getAST();
     }
 

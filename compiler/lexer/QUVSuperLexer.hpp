@@ -41,6 +41,10 @@ public:
     // The source, and the offset in it of the next character to read.
     const std::string& sourceText() const { return sourceBuffer.contents(); }
     std::size_t offset() const { return sourceBuffer.offset(); }
+    // Lets go of the source's text once nothing more is lexed from it (the
+    // parse and every thread that parsed ahead are over): a read after it
+    // meets the end.
+    void releaseSource() { sourceBuffer.release(); }
     // Goes on lexing at `offset`, which stands at line:column: where this
     // lexer would stand after reading the tokens before it. The lexer keeps no
     // other state from one token to the next.

@@ -29,6 +29,12 @@ public:
         text = std::move(source);
         reset();
     }
+    // Holds no text from here on, and lets go of its block.
+    void release()
+    {
+        std::string().swap(text);
+        reset();
+    }
     void consume() override { ++position; }
     void fill(unsigned int) override {}
     int getChar() override { return LA(1); }
@@ -69,6 +75,10 @@ private:
         std::string all;
         std::streambuf* source = in.rdbuf();
         if (!source) return all;
+        // A stream over text in memory tells how much is left: the text is
+        // then held in a block of its size, not in one that grew by doubling.
+        const std::streamsize ahead = source->in_avail();
+        if (ahead > 0) all.reserve(static_cast<std::size_t>(ahead));
         char piece[1 << 16];
         for (;;) {
             const std::streamsize got = source->sgetn(piece, sizeof piece);

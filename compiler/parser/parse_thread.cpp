@@ -1,5 +1,6 @@
 #include "compiler/parser/parse_thread.hpp"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -83,4 +84,11 @@ unsigned usableCpus()
             return static_cast<unsigned>(count);
     }
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void releaseFreePages()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }

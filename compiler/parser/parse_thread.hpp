@@ -42,3 +42,10 @@ private:
 // The CPUs this process may run on (its affinity mask, which `taskset` and a
 // container's CPU set narrow), not the machine's.
 unsigned usableCpus();
+
+// Gives the system back the free pages of every allocator arena. The parsing
+// threads each have an arena of their own, whose memory the objects they
+// freed (tokens, trial records, texts) leave free but in the process's
+// resident set, where no other thread's allocations reach it: called once a
+// parse is over, before the walk builds the translation.
+void releaseFreePages();

@@ -104,6 +104,9 @@ TEST_F(SectionsTest, UnitsAssembleTheirPartsColumnByColumn) {
               (Texts{OB + "Asyn" + "T0" + CB + "G0" + CB + "V0" + CB + "P0" + CB + "S0" + CB + "K0" + CB + "A0" + CB +
                          OB + CB + "M0" + CB + CB + CB + CB + CB,
                      "T1G1V1P1S1K1A1int main()M1", "T2G2V2P2S2K2A2M2", "T3G3V3P3S3K3A3M3"}));
+    // The procedure part's texts went into the unit's, all but its inner types.
+    EXPECT_EQ(textsOf(P), (Texts{"", "", "P2", ""}));
+    P.set({"P0", "P1", "P2", "P3"});
 
     CodeFragment dmain;
     codegen::createDMain(scope.driver, dmain, &T, &G, &V, &P, &S, &K, &A);
@@ -117,6 +120,22 @@ TEST_F(SectionsTest, UnitsAssembleTheirPartsColumnByColumn) {
     codegen::createMMain(scope.driver, mmain, &T, &G, &V, &M);
     EXPECT_EQ(textsOf(mmain), (Texts{OB + "T0" + CB + "G0" + CB + "V0" + CB + OB + "M0" + CB + CB + CB,
                                      "T1G1V1int  main()M1", "T2G2V2M2void Q_call(void *params);\n", "T3G3V3M3"}));
+}
+
+// The procedure part passed again as another part is read, not taken, so
+// every part has its texts.
+TEST_F(SectionsTest, AProcedurePartPassedTwiceIsCopied) {
+    DriverScope scope;
+    Filled<> X("X"), M("M");
+    CodeFragment main;
+    codegen::createMain(scope.driver, main, &X, &X, &X, &X, &X, &X, &X, &M);
+    EXPECT_EQ(main.getCode(), "X1X1X1X1X1X1X1int main()M1");
+    EXPECT_EQ(main.getPrototypes(), "X3X3X3X3X3X3X3M3");
+    EXPECT_EQ(textsOf(X), (Texts{"X0", "X1", "X2", "X3"}));
+    Filled<> P("P");
+    codegen::createMain(scope.driver, main, &X, &X, &X, &P, &X, &X, &X, &P);
+    EXPECT_EQ(main.getCode(), "X1X1X1P1X1X1X1int main()P1");
+    EXPECT_EQ(textsOf(P), (Texts{"P0", "P1", "P2", "P3"}));
 }
 
 TEST_F(SectionsTest, EmptyPartsStillCloseTheirBrackets) {

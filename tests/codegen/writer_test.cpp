@@ -52,6 +52,33 @@ TEST(Writer, FilesMatchTheGoldenFiles) {
     EXPECT_EQ(top.getTypeset(), readFile(out.name(4)));
 }
 
+// The file texts take the program's texts over: writing again, under other
+// names, writes what a first write under those names does.
+TEST(Writer, WritingAgainUnderOtherNamesWritesWhatAFirstWriteDoes) {
+    DriverScope scope("demo.e");
+    Filled<> main(Texts{"%Glob\n[\nk : Integer", "int main()\n{\n}\n", "typedef int inner;\n", "void f();\n"});
+    OutputFiles first = outputsIn("again-first"), second = outputsIn("again-second"),
+                fresh = outputsIn("again-fresh");
+    TopFragment top;
+    first.write(scope.driver, top, "demo", 1, main);
+    top.writeFiles(scope.driver, {second.name(0), second.name(1), second.name(2), second.name(3), second.name(4)});
+    TopFragment other;
+    fresh.write(scope.driver, other, "demo", 1, main);
+    for (int i : {0, 1, 2, 4}) {
+        SCOPED_TRACE(suffixes[i]);
+        std::string expected = readFile(fresh.name(i)), got = readFile(second.name(i));
+        for (std::string* text : {&expected, &got}) {
+            for (const std::string& dir : {fresh.dir, second.dir})
+                for (size_t at; (at = text->find(dir)) != std::string::npos;)
+                    text->replace(at, dir.size(), "@DIR@");
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_NE(readFile(first.name(i)).find(i == 4 ? "k : Integer" : "\n"), std::string::npos);
+    }
+    EXPECT_EQ(top.getCode(), readFile(second.name(0)));
+    EXPECT_EQ(top.getTypeset(), readFile(second.name(4)));
+}
+
 TEST(Writer, EmptyMainStillGetsBannersAndIncludesAndEveryKindItsWord) {
     DriverScope scope;
     OutputFiles out = outputsIn("kinds");

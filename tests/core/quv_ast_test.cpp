@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,56 @@ TEST(QuvAstTest, ReleasedNodesAreReusedAndFreshNodesStartClean) {
         }
         EXPECT_EQ(nodes[4999]->getText(), "n4999");
     }
+}
+
+// Texts of every length around the one kept in place, with bytes a C string
+// would cut short, through the factory, setText, copies and toString.
+TEST(QuvAstTest, NodesKeepTextsOfAnyLengthThroughSetsAndCopies) {
+    antlr::ASTFactory factory("QUV_AST", QUV_AST::factory);
+    factory.setMaxNodeType(272);
+    const std::vector<std::string> texts = {"",
+                                            "a",
+                                            "thirteen char",
+                                            "fourteen chars",
+                                            std::string("nul\0inside", 10),
+                                            "ProcDeclaration",
+                                            std::string(300, 'x') + "\xff\x80" "end",
+                                            std::string(70000, 'y')};
+    for (const std::string& first : texts) {
+        for (const std::string& second : texts) {
+            SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()));
+            RefQUV_AST node = RefQUV_AST(factory.create(token(155, first, 2, 3)));
+            EXPECT_EQ(node->getText(), first);
+            EXPECT_EQ(node->nodeText(), first);
+            EXPECT_EQ(node->toString(), first);
+            RefQUV_AST copy = RefQUV_AST(node->clone());
+            node->setText(second);
+            EXPECT_EQ(node->getText(), second);
+            EXPECT_EQ(copy->getText(), first);
+            EXPECT_EQ(copy->getType(), 155);
+            node->initialize(antlr::RefAST(copy));
+            EXPECT_EQ(node->getText(), first);
+            copy->initialize(7, second);
+            EXPECT_EQ(copy->getText(), second);
+            EXPECT_EQ(copy->getType(), 7);
+            EXPECT_EQ(copy->getLine(), -1);
+        }
+    }
+}
+
+TEST(QuvAstTest, NodeTypesKeepTheirValueOrAreRefused) {
+    antlr::ASTFactory factory("QUV_AST", QUV_AST::factory);
+    factory.setMaxNodeType(272);
+    RefQUV_AST node = RefQUV_AST(factory.create(155, "n"));
+    for (int type : {antlr::Token::SKIP, antlr::Token::INVALID_TYPE, antlr::Token::EOF_TYPE, 272, 32767, -32768}) {
+        node->setType(type);
+        EXPECT_EQ(node->getType(), type);
+        EXPECT_EQ(node->nodeType(), type);
+    }
+    EXPECT_THROW(node->setType(32768), std::out_of_range);
+    EXPECT_THROW(node->initialize(-32769, "t"), std::out_of_range);
+    EXPECT_EQ(node->getType(), -32768);
+    EXPECT_EQ(node->getText(), "n");
 }
 
 }  // namespace

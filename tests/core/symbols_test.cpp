@@ -180,6 +180,30 @@ TEST_F(SymbolsTest, ResultTextsAndTypesAreKept) {
     EXPECT_EQ(v->getExpression()->getAttribute(), DEF_SHARED);
 }
 
+// Every record handed out keeps its type whatever the node is given later;
+// the node's own record always has the last type, and leads back to it.
+TEST_F(SymbolsTest, RecordsHandedOutKeepTheirTypeThroughLaterTypes) {
+    TypeRegistry& types = job.types();
+    VarNode* v = prog->add<VarNode>(job, "v", DEF_LOCAL, 2, 1);
+    const Expression* unknown = v->getExpression();
+    v->setType(types.integerType());
+    v->setType(types.stringType());
+    const Expression* text = v->getExpression();
+    v->setType(types.floatType());
+    v->setType(types.integerType());
+    const struct {
+        const Expression* record;
+        Type* type;
+    } cases[] = {{unknown, types.unknownType()}, {text, types.stringType()}, {v->getExpression(), types.integerType()}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.record->getType(), c.type);
+        EXPECT_EQ(c.record->wholeOf, v);
+        EXPECT_EQ(c.record->getTypeset(), "v");
+        EXPECT_EQ(c.record->getAttribute(), DEF_LOCAL);
+    }
+    EXPECT_NE(v->getExpression(), text);
+}
+
 TEST_F(SymbolsTest, FindAndLookupTakeTheNearestDeclaration) {
     Node* first = prog->add<VarNode>(job, "x", DEF_LOCAL, 2, 1);
     prog->add<VarNode>(job, "x", DEF_CONSTANT, 3, 1);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <sstream>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 #include "compiler/treewalk/treewalk.hpp"
 #include "tools/quvdump/dump_common.hpp"
@@ -37,12 +38,19 @@ int dumpTranslate(const std::string& path)
     CompileSession session;
     JobState job(session, path);
     std::unique_ptr<SourceParser> source(new SourceParser(in, path, job));
+    // The lexer holds its own copy of the text.
+    in.str(std::string());
     try {
         source->parser.program();
     } catch (const antlr::ANTLRException& ex) {
         std::cerr << "quvdump: parsing stopped: " << ex.getMessage() << '\n';
     }
 
+    // The threads that parsed ahead end with the parse, not with the
+    // process; then the source's text and the pages the parse freed go.
+    source->parser.finishPrefetch();
+    source->lexer.releaseSource();
+    releaseFreePages();
     antlr::RefAST tree = source->parser.getAST();
     if (tree) {
         const OutputNames names = outputNamesOf(path);
@@ -63,8 +71,6 @@ int dumpTranslate(const std::string& path)
         }
     }
     printDiagnostics(std::cout, job);
-    // The threads that parsed ahead end with the parse, not with the process.
-    source->parser.finishPrefetch();
 #ifndef QUV_POOL_DISABLED
     source.release();
 #endif
