@@ -417,6 +417,8 @@ void CMainFrame::KeepRestoredRect()
     if (placement_ == Placement::Maximising)
         return;
     const wxSize window = GivenWindow();
+    const bool windowChanged = window != lastWindow_;
+    lastWindow_ = window;
     if (!given_.IsEmpty() && window == askedWindow_ && decorations == askedDecorations_) {
         given_ = wxRect();
         unmaximisedToCome_ = false;
@@ -424,7 +426,13 @@ void CMainFrame::KeepRestoredRect()
                               passingWindows_.end());
     } else if (std::find(passingWindows_.begin(), passingWindows_.end(), window) != passingWindows_.end()) {
         // The window the frame had before, or an answer to a window asked
-        // before the last one, come late.
+        // before the last one, come late. GTK does not ask for a window of
+        // the size it asked for last, nor for one of the size the frame had
+        // when asked (which a late answer then undoes): the window asked
+        // last is asked for again, of the X server itself.
+        if (windowChanged && askedWindow_ != wxSize() && window != askedWindow_)
+            if (GdkWindow* gdkWindow = gtk_widget_get_window(m_widget))
+                gdk_window_resize(gdkWindow, std::max(1, askedWindow_.x), std::max(1, askedWindow_.y));
         return;
     } else if (unmaximisedToCome_) {
         // The window un-maximising gives, come after the rectangle given.

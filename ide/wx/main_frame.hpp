@@ -109,6 +109,7 @@ private:
     wxSize askedWindow_;
     Decorations askedDecorations_{};
     std::vector<wxSize> passingWindows_;
+    wxSize lastWindow_;  // the window when last looked at
     // The window of the maximised frame, and whether un-maximising has yet
     // to give the frame another.
     wxSize maximisedWindow_;

@@ -6,6 +6,7 @@
 // borders around a maximised frame, so the frame's borders come and go on
 // the way. Where no such window manager can run, the test says so and skips.
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -47,6 +48,12 @@ struct RestoreCase {
     const char* name;
     ide::FrameRect saved;  // in the settings before the start; none for an empty folder
 };
+
+// Named, so that the test's name stays the same from one run to the next.
+void PrintTo(const RestoreCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FrameRestore : public testing::TestWithParam<RestoreCase> {};
 
