@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -330,16 +331,62 @@ wxRect CMainFrame::RectToRestore() const
     return wxRect(rect.x, rect.y, rect.width, rect.height);
 }
 
+CMainFrame::Decorations CMainFrame::CurrentDecorations() const
+{
+    return {m_decorSize.left, m_decorSize.right, m_decorSize.top, m_decorSize.bottom};
+}
+
+wxSize CMainFrame::GivenWindow() const
+{
+    GtkAllocation window;
+    gtk_widget_get_allocation(m_widget, &window);
+    return wxSize(window.width, window.height);
+}
+
+void CMainFrame::GiveRect(const wxRect& rect)
+{
+    const Decorations decorations = CurrentDecorations();
+    placement_ = Placement::Restoring;
+    given_ = rect;
+    passingWindows_.push_back(GivenWindow());
+    if (askedWindow_ != wxSize())
+        passingWindows_.push_back(askedWindow_);
+    askedDecorations_ = decorations;
+    askedWindow_ = wxSize(rect.width - decorations[0] - decorations[1], rect.height - decorations[2] - decorations[3]);
+    services_.Bench().FramePlacement() = FrameRect{rect.x, rect.y, rect.width, rect.height};
+    SetSize(rect);
+    // wx asks the window system for a size only when its own measure of the
+    // frame changes, and a change of decorations leaves that measure as it
+    // was while the window is too large or too small for it.
+    gtk_window_resize(GTK_WINDOW(m_widget), std::max(1, askedWindow_.x), std::max(1, askedWindow_.y));
+}
+
 void CMainFrame::KeepRestoredRect()
 {
     if (!IsShown() || IsIconized() || IsFullScreen())
         return;
+    // wx turns the frame's rectangle into a window size and back with the
+    // window manager's decorations it last heard of, and a maximised frame
+    // has others (openbox draws no borders around it). When the frame hears
+    // it is un-maximised before it hears of its borders again, the window
+    // asked for the rectangle given back is measured without them: the
+    // frame would show, and keep, a rectangle larger by its borders. So a
+    // change of decorations gives the rectangle again, and only the window
+    // asked for, under the decorations it was asked with, ends the wait.
+    const Decorations decorations = CurrentDecorations();
+    const bool decorationsChanged = decorations_ && *decorations_ != decorations;
+    decorations_ = decorations;
     if (IsMaximized()) {
         maximised_ = true;
+        maximisedWindow_ = GivenWindow();
+        unmaximisedToCome_ = false;
+        given_ = wxRect();
+        askedWindow_ = wxSize();
         if (placement_ == Placement::Maximising)
             placement_ = Placement::Settled;
         return;
     }
+    FrameRect& kept = services_.Bench().FramePlacement();
     const wxRect now = GetRect();
     if (maximised_) {
         // Un-maximised, the window manager gives back what it saw of the
@@ -347,27 +394,57 @@ void CMainFrame::KeepRestoredRect()
         // (the smallest one at the first start): the frame takes the
         // rectangle kept for it, its place with its size.
         maximised_ = false;
+        passingWindows_.clear();
+        // The window manager may say the frame is no longer maximised before
+        // it gives the frame its window back.
+        unmaximisedToCome_ = GivenWindow() == maximisedWindow_;
         const wxRect restore = RectToRestore();
         if (now != restore) {
-            placement_ = Placement::Restoring;
-            passing_ = now;
-            SetSize(restore);
+            GiveRect(restore);
+            return;
+        }
+    } else if (decorationsChanged && placement_ != Placement::Maximising) {
+        // Other decorations around the same window make another frame: the
+        // frame keeps its rectangle, its window made to fit the decorations.
+        const wxRect rect = given_.IsEmpty() ? wxRect(kept.x, kept.y, kept.width, kept.height) : given_;
+        if (!rect.IsEmpty()) {
+            GiveRect(rect);
             return;
         }
     }
     // Until the window manager has maximised the frame, or has answered the
-    // size given back, the sizes are its own, not the user's.
+    // rectangle given, the sizes are its own, not the user's.
     if (placement_ == Placement::Maximising)
         return;
-    if (placement_ == Placement::Restoring) {
-        if (now == passing_)
-            return;
-        placement_ = Placement::Settled;
+    const wxSize window = GivenWindow();
+    const bool windowChanged = window != lastWindow_;
+    lastWindow_ = window;
+    if (!given_.IsEmpty() && window == askedWindow_ && decorations == askedDecorations_) {
+        given_ = wxRect();
+        unmaximisedToCome_ = false;
+        passingWindows_.erase(std::remove(passingWindows_.begin(), passingWindows_.end(), window),
+                              passingWindows_.end());
+    } else if (std::find(passingWindows_.begin(), passingWindows_.end(), window) != passingWindows_.end()) {
+        // The window the frame had before, or an answer to a window asked
+        // before the last one, come late. GTK does not ask for a window of
+        // the size it asked for last, nor for one of the size the frame had
+        // when asked (which a late answer then undoes): the window asked
+        // last is asked for again, of the X server itself.
+        if (windowChanged && askedWindow_ != wxSize() && window != askedWindow_)
+            if (GdkWindow* gdkWindow = gtk_widget_get_window(m_widget))
+                gdk_window_resize(gdkWindow, std::max(1, askedWindow_.x), std::max(1, askedWindow_.y));
+        return;
+    } else if (unmaximisedToCome_) {
+        // The window un-maximising gives, come after the rectangle given.
+        unmaximisedToCome_ = false;
+        passingWindows_.push_back(window);
+        return;
     }
+    // Answered, or else the window manager, or the user, made the frame another size.
+    placement_ = Placement::Settled;
     // On the way to and from maximised, the frame reports passing sizes (a
     // sliver, or the whole screen before it says it is maximised): a
     // restored frame is at least the smallest and less than the screen.
-    FrameRect& kept = services_.Bench().FramePlacement();
     if (now == wxRect(kept.x, kept.y, kept.width, kept.height) || now == notKept_)
         return;
     const wxRect work = wxGetClientDisplayRect();
@@ -377,6 +454,7 @@ void CMainFrame::KeepRestoredRect()
         return;
     }
     notKept_ = wxRect();
+    passingWindows_.clear();
     kept = FrameRect{now.x, now.y, now.width, now.height};
 }
 

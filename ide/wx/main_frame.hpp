@@ -3,6 +3,10 @@
 // make output, run output). It receives the IDE's custom events and shows
 // the panes they name.
 #pragma once
+#include <array>
+#include <optional>
+#include <vector>
+
 #include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 #include <wx/notebook.h>
@@ -68,6 +72,14 @@ private:
     void KeepRestoredRect();
     // The kept rectangle made to fit the screen, or three quarters of it.
     wxRect RectToRestore() const;
+    // Gives the frame `rect` (decorations included) and keeps it.
+    void GiveRect(const wxRect& rect);
+    // The window manager's decorations around the frame, as wx last heard of
+    // them: left, right, top, bottom.
+    using Decorations = std::array<int, 4>;
+    Decorations CurrentDecorations() const;
+    // The frame's window, decorations not included, as the window system last gave it.
+    wxSize GivenWindow() const;
 
     WindowServices& services_;
     wxAuiManager aui_;
@@ -88,7 +100,20 @@ private:
     enum class Placement { Settled, Maximising, Restoring };
     Placement placement_ = Placement::Settled;
     bool maximised_ = false;
-    wxRect passing_;  // the rectangle un-maximising gave before the kept one was given back
+    // The decorations when last looked at; none before the first look.
+    std::optional<Decorations> decorations_;
+    // While a rectangle given is on its way: the rectangle, the window it
+    // asked for under the decorations it was given with, and the windows
+    // the frame had or was asked for before (answers still to come).
+    wxRect given_;
+    wxSize askedWindow_;
+    Decorations askedDecorations_{};
+    std::vector<wxSize> passingWindows_;
+    wxSize lastWindow_;  // the window when last looked at
+    // The window of the maximised frame, and whether un-maximising has yet
+    // to give the frame another.
+    wxSize maximisedWindow_;
+    bool unmaximisedToCome_ = false;
     // The last rectangle found no restored frame's (the whole screen, too
     // small): asked after every event, it is not measured against the
     // screen again while the frame keeps it.

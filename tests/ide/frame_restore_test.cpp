@@ -1,8 +1,12 @@
-// The first start of quvbench on an empty settings folder under a window
-// manager that maximises the frame (openbox, on an X display of the test's
-// own): un-maximised by a double click on its title bar, the frame takes
-// three quarters of the screen in its middle, and that is the rectangle kept
-// at exit. Where no such window manager can run, the test says so and skips.
+// quvbench started under a window manager that maximises the frame
+// (openbox, on an X display of the test's own), then un-maximised by a
+// double click on its title bar: the frame takes the rectangle kept for it
+// (on an empty settings folder three quarters of the screen in its middle),
+// decorations included, and keeps exactly that at exit. openbox draws no
+// borders around a maximised frame, so the frame's borders come and go on
+// the way. Where no such window manager can run, the test says so and skips.
+#include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -18,11 +22,46 @@ namespace {
 using namespace ide::test;
 
 const int kScreenWidth = 1280, kScreenHeight = 1024;
+const ide::FrameRect kScreen{0, 0, kScreenWidth, kScreenHeight};
 
-TEST(FrameRestore, TheFirstRestoreOnAnEmptySettingsFolderIsThreeQuartersOfTheScreenAndIsKept)
+std::string Text(const ide::FrameRect& r)
 {
-    if (!Installed("openbox") || !Installed("Xvfb") || !Installed("xdotool") || !Installed("xwininfo"))
-        GTEST_SKIP() << "no window manager that maximises (openbox, with Xvfb, xdotool and xwininfo) is installed";
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+           std::to_string(r.y);
+}
+
+// The frame's rectangle as the user sees it: the client window with the
+// window manager's decorations around it.
+ide::FrameRect ShownFrame(const OwnDisplay& own, const std::string& frame)
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = runCommand(own.Env() + "xprop -id " + frame + " _NET_FRAME_EXTENTS 2>/dev/null").out;
+    const size_t at = extents.find('=');
+    if (at != std::string::npos)
+        std::sscanf(extents.c_str() + at + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {WindowValue(own, frame, "Absolute upper-left X:") - left,
+            WindowValue(own, frame, "Absolute upper-left Y:") - top, WindowValue(own, frame, "Width:") + left + right,
+            WindowValue(own, frame, "Height:") + top + bottom};
+}
+
+struct RestoreCase {
+    const char* name;
+    ide::FrameRect saved;  // in the settings before the start; none for an empty folder
+};
+
+// Named, so that the test's name stays the same from one run to the next.
+void PrintTo(const RestoreCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FrameRestore : public testing::TestWithParam<RestoreCase> {};
+
+TEST_P(FrameRestore, UnMaximisedTheFrameShowsAndKeepsItsOwnRectangle)
+{
+    if (!Installed("openbox") || !Installed("Xvfb") || !Installed("xdotool") || !Installed("xwininfo") ||
+        !Installed("xprop"))
+        GTEST_SKIP() << "no window manager that maximises (openbox, with Xvfb, xdotool, xwininfo and xprop) is installed";
     const TempFolder home("quvbench-frame-restore-");
     OwnDisplay own;
     const std::string failed = own.Open(kScreenWidth, kScreenHeight);
@@ -33,6 +72,14 @@ TEST(FrameRestore, TheFirstRestoreOnAnEmptySettingsFolderIsThreeQuartersOfTheScr
 
     const std::string settings = "XDG_CONFIG_HOME='" + home.path + "' QUVBENCH_REGISTRY='" + home.path + "/registry' ";
     ASSERT_EQ(runCommand(settings + "'" QUVREG_PATH "' '" QUVPAD_PATH "' >/dev/null 2>&1").status, 0);
+    const std::string ini = home.path + "/QuvBench/QuvBench.ini";
+    if (GetParam().saved.width > 0) {
+        ASSERT_EQ(runCommand("mkdir -p '" + home.path + "/QuvBench'").status, 0);
+        platform::PrivateProfileFile profile(ini);
+        ASSERT_TRUE(ide::SaveFramePlacementChange(ide::FrameRect(), GetParam().saved, profile));
+        ASSERT_TRUE(profile.save());
+    }
+    const ide::FrameRect expected = ide::RestoredFrameRect(GetParam().saved, kScreen);
     const std::string source = home / "start.e";
     ASSERT_EQ(runCommand("printf '%%Prog p;\\n' >'" + source + "'").status, 0);
     Started ide;
@@ -57,14 +104,9 @@ TEST(FrameRestore, TheFirstRestoreOnAnEmptySettingsFolderIsThreeQuartersOfTheScr
         Within(20, [&] { return !maximised(); });
     }
     ASSERT_FALSE(maximised()) << "the double click on the title bar did not restore the frame";
-    const ide::FrameRect fair = ide::RestoredFrameRect(ide::FrameRect(), {0, 0, kScreenWidth, kScreenHeight});
-    // The client area is the frame less the window manager's borders and title.
-    EXPECT_TRUE(Within(50, [&] {
-        const int width = WindowValue(own, frame, "Width:");
-        return width > fair.width - 40 && width <= fair.width;
-    })) << WindowValue(own, frame, "Width:") << " wide, not " << fair.width;
-    EXPECT_GT(WindowValue(own, frame, "Height:"), fair.height - 80);
-    EXPECT_NEAR(WindowValue(own, frame, "Absolute upper-left X:"), fair.x, 20);
+    // The window manager's borders are back around the frame, not added to it.
+    EXPECT_TRUE(Within(50, [&] { return ShownFrame(own, frame) == expected; }))
+        << "the frame shows " << Text(ShownFrame(own, frame)) << ", not " << Text(expected);
 
     // Closed as a user closes it: the rectangle kept is the one shown. Now and
     // then the window manager lets an Alt+F4 go by, the idle frame never
@@ -78,7 +120,17 @@ TEST(FrameRestore, TheFirstRestoreOnAnEmptySettingsFolderIsThreeQuartersOfTheScr
         ended = ide.Ended(100);
     }
     ASSERT_TRUE(ended) << "quvbench did not end on Alt+F4";
-    EXPECT_EQ(ide::LoadFramePlacement(platform::PrivateProfileFile(home.path + "/QuvBench/QuvBench.ini")), fair);
+    const ide::FrameRect kept = ide::LoadFramePlacement(platform::PrivateProfileFile(ini));
+    EXPECT_EQ(kept, expected) << "kept " << Text(kept) << ", not " << Text(expected);
 }
+
+// The first start, and a start with a rectangle an earlier one kept.
+const RestoreCase kCases[] = {
+    {"EmptySettingsFolder", {}},
+    {"KeptRectangle", {100, 90, 700, 520}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FrameRestore, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 } // namespace
