@@ -102,6 +102,13 @@ void Generator::recursionKind()
     const std::string n = kindName("a"), acc = kindName("a"), t = kindName("a"), rv = kindName("a");
     const int mulA = 2 + r.below(40), mulB = 2 + r.below(40), down = 1 + r.below(9);
     const int letterA = r.below(26), letterB = r.below(26);
+    // Now and then the first procedure keeps a local of its own across the
+    // call and has a nested procedure change it after the call returns: each
+    // level must find its own value there, not the one the deeper call left.
+    // Decided from numbers already drawn, so that the draws after it stay.
+    const bool keep = mulA % 2 == 0;
+    const int keepMul = 2 + letterA % 7, keepAdd = 1 + letterB % 5;
+    const std::string kept = kindName("a"), nestedProc = kindName("p"), nestedArg = kindName("a");
     const std::string field = rec ? rec->first->fields[rec->second].name : "";
     const std::string recType = rec ? typeText(rec->first) : "";
     // The text of one of the procedures: NAME calls CALLEE; the first grows
@@ -113,11 +120,24 @@ void Generator::recursionKind()
             head += "; %Iop/ " + rv + " : " + recType;
             args += "; %Iop/ " + rv + " | " + rv;
         }
-        std::string s = "\t\t" + name + "(" + head + ") == [\n\t\t\t%Stm [\n";
+        std::string s = "\t\t" + name + "(" + head + ") == [\n";
+        const bool keeps = keep && first;
+        if (keeps)
+            s += "\t\t\t%Loc [ " + kept + " : Int ]\n\t\t\t%Proc [ " + nestedProc + "(%Inp/ " + nestedArg +
+                 " : Int) == [ %Stm [ LB = " + kindLabel() + " => $O " + kept + " = " + kept + " + " + nestedArg +
+                 " ^ $OLB = RETURN ] ] ]\n";
+        s += "\t\t\t%Stm [\n";
+        if (keeps)
+            s += "\t\t\t\tLB = " + kindLabel() + " => $O " + kept + " = " + n + " * " + num(keepMul) + " ^ $OLB = NEXT;\n";
         if (!first)
             s += "\t\t\t\tLB = " + kindLabel() + " => $O " + acc + " = (" + acc + " + " + n + " * " + num(down) + ") mod " +
                  num(kModulus) + " ^ $OLB = NEXT;\n";
         s += "\t\t\t\tLB = " + kindLabel() + " ^ " + n + " > 0 => ( " + callee + "(" + args + ") | $OLB = NEXT );\n";
+        if (keeps) {
+            s += "\t\t\t\tLB = " + kindLabel() + " => " + nestedProc + "(%Inp/ " + num(keepAdd) + " | " + nestedArg + ");\n";
+            s += "\t\t\t\tLB = " + kindLabel() + " => $O " + acc + " = (" + acc + " + " + kept + ") mod " + num(kModulus) +
+                 " ^ $OLB = NEXT;\n";
+        }
         s += "\t\t\t\tLB = " + kindLabel() + " => $O " + acc + " = (" + acc + " * " + num(mul) + " + " + n + ") mod " +
              num(kModulus) + " ^ $OLB = NEXT;\n";
         if (first || !mutual)
@@ -144,6 +164,8 @@ void Generator::recursionKind()
             a = (a + static_cast<long>(level) * down) % kModulus;
         if (level > 0)
             call(level - 1, mutual ? !first : true);
+        if (keep && first)
+            a = (a + static_cast<long>(level) * keepMul + keepAdd) % kModulus;
         a = (a * (first ? mulA : mulB) + level) % kModulus;
         if (first || !mutual) {
             if (level % every == 0)
