@@ -38,8 +38,12 @@ int dumpTranslate(const std::string& path)
     CompileSession session;
     JobState job(session, path);
     std::unique_ptr<SourceParser> source(new SourceParser(in, path, job));
-    // The lexer holds its own copy of the text.
-    in.str(std::string());
+    // The lexer holds its own copy of the text; the stream's block goes now
+    // (an empty text put in its place would keep the block it had).
+    {
+        std::istringstream emptied;
+        in.swap(emptied);
+    }
     try {
         source->parser.program();
     } catch (const antlr::ANTLRException& ex) {
