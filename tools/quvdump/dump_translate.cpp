@@ -1,4 +1,7 @@
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <sstream>
 
@@ -27,6 +30,14 @@ OutputNames outputNamesOf(const std::string& source)
 // written as the five output files next to the source; then the diagnostics.
 int dumpTranslate(const std::string& path)
 {
+#ifdef __GLIBC__
+    // Texts of megabytes (the source and its copies, the output texts as
+    // they double) take mappings of their own that go back to the system
+    // once freed. By malloc's own rule the bound rises with each such block
+    // freed, and the later, smaller ones leave holes in the heap that the
+    // rest of the run fills only in part.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::istringstream in;
     if (const int status = openSource(path, in))
         return status;
@@ -38,8 +49,12 @@ int dumpTranslate(const std::string& path)
     CompileSession session;
     JobState job(session, path);
     std::unique_ptr<SourceParser> source(new SourceParser(in, path, job));
-    // The lexer holds its own copy of the text.
-    in.str(std::string());
+    // The lexer holds its own copy of the text; the stream's block goes now
+    // (an empty text put in its place would keep the block it had).
+    {
+        std::istringstream emptied;
+        in.swap(emptied);
+    }
     try {
         source->parser.program();
     } catch (const antlr::ANTLRException& ex) {
