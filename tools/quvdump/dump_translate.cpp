@@ -1,7 +1,4 @@
 #include <iostream>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <sstream>
 
@@ -30,14 +27,6 @@ OutputNames outputNamesOf(const std::string& source)
 // written as the five output files next to the source; then the diagnostics.
 int dumpTranslate(const std::string& path)
 {
-#ifdef __GLIBC__
-    // Texts of megabytes (the source and its copies, the output texts as
-    // they double) take mappings of their own that go back to the system
-    // once freed. By malloc's own rule the bound rises with each such block
-    // freed, and the later, smaller ones leave holes in the heap that the
-    // rest of the run fills only in part.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
     std::istringstream in;
     if (const int status = openSource(path, in))
         return status;
