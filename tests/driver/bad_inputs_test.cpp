@@ -205,6 +205,36 @@ const char kSource[] = "%Prog p == [ ]\n[\n\t[\n\t\t%Stm [ LB = m => writeln(7);
 // as an object or as the program), is never written: the input keeps its
 // bytes, and one file diagnostic names both. An output linked elsewhere is
 // written through its link.
+// quvdump translate writes its five outputs beside the source: one that is
+// the source, by its name or as a link to it, stops it before it writes any.
+TEST(BadInputs, QuvdumpNeverTranslatesOverItsSource) {
+    const struct {
+        const char* source;
+        const char* output;  // linked to the source, or null: the source's own name is an output
+        bool symbolic;
+    } cases[] = {
+        {"p.e", "p.cpp", true},       {"p.e", "pProto.hpp", true}, {"p.e", "pInner.hpp", false},
+        {"p.e", "p.err", false},      {"p.e", "pTypeSet.e", true}, {"p.cpp", nullptr, false},
+        {"pTypeSet.e", "pTypeSetTypeSet.e", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " with " + (c.output ? c.output : "its own name"));
+        TempFolder dir;
+        writeBytes(dir / c.source, kSource);
+        if (c.output)
+            ASSERT_EQ(c.symbolic ? symlink(c.source, (dir / c.output).c_str())
+                                 : link((dir / c.source).c_str(), (dir / c.output).c_str()),
+                      0);
+        const std::string replaced = c.output ? c.output : c.source;
+        const Ran r = runIn(dir, std::string(QUVDUMP_PATH) + " translate " + c.source);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "quvdump: the output file " + replaced + " would replace the source file " + c.source +
+                             ": nothing is written\n");
+        EXPECT_EQ(readBytes(dir / c.source), kSource);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), c.output ? 3 : 2);
+    }
+}
+
 TEST(BadInputs, AnOutputNeverReplacesAnInput) {
     // The five outputs of the source, then the makefile, the object and the program.
     const char* const outputs[] = {"p.cpp", "pProto.hpp", "pInner.hpp", "p.err",

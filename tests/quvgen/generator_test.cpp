@@ -288,6 +288,10 @@ const Printing printing[] = {
     // Recursion 1376 levels deep; synchronous sends back and forth printed
     // on both sides of each rendezvous.
     {94, "deep recursion and rendezvous", {"pz1(%inp/ 1376 ", "reply(*, k : nm)"}},
+    // A recursion whose every level keeps a local across its call, which a
+    // nested procedure changes after the call returns: a frame shared by the
+    // levels would print another sum.
+    {4, "a local kept across a recursion", {"%loc [ az7 : int ]", "%proc [ pz8(%inp/ az9 : int)", "=> pz8(%inp/ "}},
     // Strings over a channel from two senders; a shared String appended in
     // an action that sends and receives while another process writes it.
     {449, "an append beside channels", {"out ! \"v\" + vz", "^ $o go ! 1"}},

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -5,6 +6,7 @@
 #include "compiler/parser/parse_thread.hpp"
 #include "compiler/parser/parser.hpp"
 #include "compiler/treewalk/treewalk.hpp"
+#include "platform/file_io.hpp"
 #include "tools/quvdump/dump_common.hpp"
 #include "tools/quvdump/verbs.hpp"
 
@@ -20,6 +22,22 @@ OutputNames outputNamesOf(const std::string& source)
     return OutputNames::ofBase(dot == std::string::npos ? source : source.substr(0, dot));
 }
 
+// The output of OUTPUTS that is the source itself, by name or as a link to
+// it, or empty: the source is the user's work and is never written over.
+std::string outputOverSource(const std::string& source, const OutputNames& outputs)
+{
+    platform::FileIdentity sourceIdentity;
+    const bool exists = platform::IdentifyFile(source, sourceIdentity);
+    const auto normal = [](const std::string& name) { return std::filesystem::path(name).lexically_normal(); };
+    for (const std::string* output : {&outputs.cpp, &outputs.proto, &outputs.inner, &outputs.err, &outputs.typeset}) {
+        platform::FileIdentity identity;
+        if (normal(*output) == normal(source) ||
+            (exists && platform::IdentifyFile(*output, identity) && identity == sourceIdentity))
+            return *output;
+    }
+    return std::string();
+}
+
 } // namespace
 
 // Front end, then the walker over whatever tree the parser left (also after
@@ -30,6 +48,13 @@ int dumpTranslate(const std::string& path)
     std::istringstream in;
     if (const int status = openSource(path, in))
         return status;
+    const OutputNames names = outputNamesOf(path);
+    const std::string replaced = outputOverSource(path, names);
+    if (!replaced.empty()) {
+        std::cerr << "quvdump: the output file " << replaced << " would replace the source file " << path
+                  << ": nothing is written\n";
+        return kExitUsage;
+    }
 
     // Like "tree" and "parse", the parser and its tree are left to the end of
     // the process (released only under AddressSanitizer, for its leak check):
@@ -57,7 +82,6 @@ int dumpTranslate(const std::string& path)
     releaseFreePages();
     antlr::RefAST tree = source->parser.getAST();
     if (tree) {
-        const OutputNames names = outputNamesOf(path);
         TopFragment top;
         QUVTreeWalk walker;
         // A walk that fails after it left its program has that program's
