@@ -521,6 +521,16 @@ int kindShares(unsigned long long first, unsigned long long count)
     return 0;
 }
 
+// The verb's two numbers, argv[2] and argv[3]: whole, without a sign.
+bool twoNumbers(char** argv, unsigned long long& first, unsigned long long& second)
+{
+    char* end1 = nullptr;
+    char* end2 = nullptr;
+    first = std::strtoull(argv[2], &end1, 10);
+    second = std::strtoull(argv[3], &end2, 10);
+    return *end1 == '\0' && *end2 == '\0' && argv[2][0] != '-' && argv[3][0] != '-';
+}
+
 bool parseMarks(const std::string& text, std::set<int>& marks)
 {
     std::istringstream in(text);
@@ -539,21 +549,13 @@ bool parseMarks(const std::string& text, std::set<int>& marks)
 
 int main(int argc, char** argv)
 {
+    unsigned long long first = 0, second = 0;
     if (argc == 4 && std::strcmp(argv[1], "leftout") == 0) {
-        char* end1 = nullptr;
-        char* end2 = nullptr;
-        const unsigned long long first = std::strtoull(argv[2], &end1, 10), last = std::strtoull(argv[3], &end2, 10);
-        if (*end1 != '\0' || *end2 != '\0' || argv[2][0] == '-' || argv[3][0] == '-' || first > last)
+        if (!twoNumbers(argv, first, second) || first > second)
             return usage();
         quvgen::LeftOut total;
-        for (unsigned long long seed = first; seed <= last; ++seed) {
-            const quvgen::LeftOut one = quvgen::leftOut(seed);
-            total.marks += one.marks;
-            total.changed += one.changed;
-            total.same += one.same;
-            total.untold += one.untold;
-            total.unreached += one.unreached;
-        }
+        for (unsigned long long seed = first; seed <= second; ++seed)
+            total += quvgen::leftOut(seed);
         const auto share = [&](long n) { return std::to_string(total.marks ? (n * 1000 / total.marks + 5) / 10 : 0) + " %"; };
         std::cout << "pieces left out: " << total.marks << "; output changed: " << total.changed << " (" << share(total.changed)
                   << "); output as it was: " << total.same << " (" << share(total.same)
@@ -577,13 +579,9 @@ int main(int argc, char** argv)
         return writeProgram(seed, argv[4], without);
     }
     if (argc == 4 && std::strcmp(argv[1], "kinds") == 0) {
-        char* end1 = nullptr;
-        char* end2 = nullptr;
-        const unsigned long long first = std::strtoull(argv[2], &end1, 10);
-        const unsigned long long count = std::strtoull(argv[3], &end2, 10);
-        if (*end1 != '\0' || *end2 != '\0' || argv[2][0] == '-' || argv[3][0] == '-' || count == 0)
+        if (!twoNumbers(argv, first, second) || second == 0)
             return usage();
-        return kindShares(first, count);
+        return kindShares(first, second);
     }
     if (argc != 3)
         return usage();

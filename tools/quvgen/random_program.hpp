@@ -38,6 +38,15 @@ std::string randomProgram(std::uint64_t seed);
 // that cannot be told, and how many the program never comes to.
 struct LeftOut {
     long marks = 0, changed = 0, same = 0, untold = 0, unreached = 0;
+    LeftOut& operator+=(const LeftOut& other)
+    {
+        marks += other.marks;
+        changed += other.changed;
+        same += other.same;
+        untold += other.untold;
+        unreached += other.unreached;
+        return *this;
+    }
 };
 LeftOut leftOut(std::uint64_t seed);
 
