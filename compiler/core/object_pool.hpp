@@ -31,6 +31,8 @@ public:
     static void* operator new(std::size_t size)
     {
 #ifndef QUV_POOL_DISABLED
+        static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) >= alignof(FreeBlock),
+                      "a free block keeps its link in place");
         if (size == sizeof(T)) {
             ThreadLists& lists = threadLists();
             if (!lists.held.head) lists.refill();
@@ -56,8 +58,10 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    static constexpr std::size_t blockSize =
-        (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    // A block holds only a T, so T's own size and alignment are all it
+    // needs: rounding a 56-byte node up to the allocator's 16 would cost a
+    // seventh of the tree.
+    static constexpr std::size_t blockSize = sizeof(T);
     static constexpr std::size_t blocksPerChunk = 1024;
     // Blocks handed between a thread and the store at once.
     static constexpr std::size_t batchBlocks = 1024;

@@ -45,31 +45,41 @@ QUV_AST::~QUV_AST() {
 }
 
 static_assert(sizeof(char*) <= 8, "a text's address fits bytes 0-7");
+static_assert(sizeof(void*) != 8 || sizeof(QUV_AST) == 56,
+              "a tree node takes 56 bytes: a large translation's memory is mostly nodes");
 
-// A text in a block: its address in bytes 0-7, its length in bytes 8-12
-// (least significant first): up to a terabyte, which no text comes near.
-void NodeText::assign(const char* text, std::size_t n) {
-    if (n <= kLast) {
+// A text in a block: the block's address in bytes 0-7, the text's length in
+// bytes 8-12 (least significant first): up to a terabyte, which no text comes
+// near. A numbered block holds the number in its first 8 bytes, then the text.
+void NodeText::assign(const char* text, std::size_t n, long long number) {
+    if (n <= kLast && number == 0) {
         std::memcpy(raw, text, n);
         raw[kLast] = static_cast<unsigned char>(n);
         return;
     }
     if (n >> 40)
         throw std::length_error("a tree node's text too long");
-    char* kept = new char[n];
-    std::memcpy(kept, text, n);
+    const std::size_t head = number ? sizeof number : 0;
+    char* kept = new char[head + n];
+    if (number)
+        std::memcpy(kept, &number, sizeof number);
+    std::memcpy(kept + head, text, n);
     std::memcpy(raw, &kept, sizeof kept);
     for (std::size_t i = 0; i < 5; ++i)
         raw[8 + i] = static_cast<unsigned char>(n >> (8 * i));
-    raw[kLast] = kInBlock;
+    raw[kLast] = number ? kNumberedBlock : kInBlock;
+}
+
+char* NodeText::block() const {
+    char* kept;
+    std::memcpy(&kept, raw, sizeof kept);
+    return kept;
 }
 
 const char* NodeText::data() const {
     if (inPlace())
         return reinterpret_cast<const char*>(raw);
-    const char* kept;
-    std::memcpy(&kept, raw, sizeof kept);
-    return kept;
+    return raw[kLast] == kNumberedBlock ? block() + sizeof(long long) : block();
 }
 
 std::size_t NodeText::size() const {
@@ -81,9 +91,25 @@ std::size_t NodeText::size() const {
     return n;
 }
 
+long long NodeText::number() const {
+    if (raw[kLast] != kNumberedBlock)
+        return 0;
+    long long n;
+    std::memcpy(&n, block(), sizeof n);
+    return n;
+}
+
+void NodeText::setNumber(long long n) {
+    if (n == number())
+        return;
+    const std::string text = str();
+    release();
+    assign(text.data(), text.size(), n);
+}
+
 void NodeText::release() {
     if (!inPlace())
-        delete[] data();
+        delete[] block();
     raw[kLast] = 0;
 }
 
@@ -98,7 +124,7 @@ void QUV_AST::initialize(antlr::RefToken t) {
     text.set(t->getText());
     line = t->getLine();
     column = t->getColumn();
-    copyGroup = 0;
+    setCopyGroup(0);
 }
 
 void QUV_AST::initialize(int type, const std::string& txt) {
@@ -106,7 +132,7 @@ void QUV_AST::initialize(int type, const std::string& txt) {
     text.set(txt);
     line = -1;
     column = -1;
-    copyGroup = 0;
+    setCopyGroup(0);
 }
 
 void QUV_AST::initialize(antlr::RefAST t) {
@@ -116,11 +142,11 @@ void QUV_AST::initialize(antlr::RefAST t) {
     if (const QUV_AST* other = asQuvAst(t.get())) {
         line = other->line;
         column = other->column;
-        copyGroup = other->copyGroup;
+        setCopyGroup(other->getCopyGroup());
     } else {
         line = -1;
         column = -1;
-        copyGroup = 0;
+        setCopyGroup(0);
     }
 }
 

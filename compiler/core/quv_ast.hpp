@@ -20,35 +20,44 @@ typedef antlr::ASTRefCount<QUV_AST> RefQUV_AST;
 // node for nearly every token, so the size of the node is most of the
 // memory a translation takes. Up to 13 characters are kept in place, the
 // last byte holding their count; a longer text is kept in a block of its own,
-// whose address and length the other bytes hold.
+// whose address and length the other bytes hold. A text may also carry a
+// number, which few do: such a text is kept in a block, the number first.
 class NodeText {
 public:
     NodeText() { raw[kLast] = 0; }
-    NodeText(const NodeText& other) { assign(other.data(), other.size()); }
+    NodeText(const NodeText& other) { assign(other.data(), other.size(), other.number()); }
     NodeText& operator=(const NodeText& other) {
         if (this != &other) {
             const std::string copy = other.str();
+            const long long n = other.number();
             release();
-            assign(copy.data(), copy.size());
+            assign(copy.data(), copy.size(), n);
         }
         return *this;
     }
     ~NodeText() { release(); }
 
+    // A new text keeps the number.
     void set(const std::string& text) {
+        const long long n = number();
         release();
-        assign(text.data(), text.size());
+        assign(text.data(), text.size(), n);
     }
     std::string str() const { return std::string(data(), size()); }
     const char* data() const;
     std::size_t size() const;
 
-private:
-    static constexpr std::size_t kLast = 13;        // the count's byte
-    static constexpr unsigned char kInBlock = 0xff;  // the count's byte of a text in a block of its own
+    long long number() const;
+    void setNumber(long long n);
 
-    bool inPlace() const { return raw[kLast] != kInBlock; }
-    void assign(const char* text, std::size_t n);
+private:
+    static constexpr std::size_t kLast = 13;               // the count's byte
+    static constexpr unsigned char kInBlock = 0xff;         // the count's byte of a text in a block of its own
+    static constexpr unsigned char kNumberedBlock = 0xfe;   // the same, the block starting with a number
+
+    bool inPlace() const { return raw[kLast] <= kLast; }
+    char* block() const;
+    void assign(const char* text, std::size_t n, long long number);
     void release();
 
     unsigned char raw[kLast + 1];
@@ -62,8 +71,7 @@ public:
           text(other.text),
           ttype(other.ttype),
           line(other.line),
-          column(other.column),
-          copyGroup(other.copyGroup) {}
+          column(other.column) {}
     // Releases the subtree and the rest of the sibling list without recursion
     // (an explicit stack per thread): the runtime's own release recurses once
     // per child and per sibling, and a deep or long tree would exhaust the stack.
@@ -94,8 +102,9 @@ public:
     // the numbers inside it, so the lists of a nested type stay told apart.
     // The number is made from the place of the list's first name, so every
     // parse of a source numbers its lists alike, whichever thread made them.
-    long long getCopyGroup() const { return copyGroup; }
-    void setCopyGroup(long long group) { copyGroup = group; }
+    // Few nodes have one, so it is kept with the node's text, not in every node.
+    long long getCopyGroup() const { return text.number(); }
+    void setCopyGroup(long long group) { text.setNumber(group); }
     static long long copyGroupAt(int line, int column) {
         return (static_cast<long long>(line) << 32) + (static_cast<long long>(column) & 0xffffffffLL) + 1;
     }
@@ -118,14 +127,13 @@ public:
 
 private:
     // Node types are the grammar's token types, a few hundred: two bytes
-    // hold one beside the text, and the node takes 64 bytes in all.
+    // hold one beside the text, and the node takes 56 bytes in all.
     static std::int16_t narrowType(int type);
 
     NodeText text;
     std::int16_t ttype = antlr::Token::INVALID_TYPE;
     int line = -1;
     int column = -1;
-    long long copyGroup = 0;
 };
 
 // The node as a QUV_AST, or null for a node of another kind (the runtime's

@@ -1,10 +1,11 @@
 // The block pool of the front end's tree nodes and tokens, driven by random
 // allocations and frees from fixed seeds and compared after every step with a
 // plain model (a map of the live objects and what each holds): no two live
-// objects share a byte, every block is aligned, and an object keeps what it
-// holds whatever else is made or freed, on this thread or another. The
-// sanitizer builds let the general allocator do the pool's work, so this file
-// is built without the address sanitizer: the pool itself is what runs here.
+// objects share a byte, every block is aligned for its object, and an object
+// keeps what it holds whatever else is made or freed, on this thread or
+// another. The sanitizer builds let the general allocator do the pool's work,
+// so this file is built without the address sanitizer: the pool itself is
+// what runs here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
         const std::uint64_t id = next++;
         Pooled* object = random() % 5 == 0 ? new Larger(id) : new Pooled(id);
         const auto address = reinterpret_cast<std::uintptr_t>(object);
-        ASSERT_EQ(address % alignof(std::max_align_t), 0u);
+        ASSERT_EQ(address % alignof(Pooled), 0u);
         live[address] = {object, id};
     }
     void free(std::mt19937& random)

@@ -113,8 +113,9 @@ TEST(QuvAstTest, ReleasedNodesAreReusedAndFreshNodesStartClean) {
 }
 
 // Texts of every length around the one kept in place, with bytes a C string
-// would cut short, through the factory, setText, copies and toString.
-TEST(QuvAstTest, NodesKeepTextsOfAnyLengthThroughSetsAndCopies) {
+// would cut short, with and without a copy group, through the factory,
+// setText, copies and toString.
+TEST(QuvAstTest, NodesKeepTextsOfAnyLengthAndTheirCopyGroupThroughSetsAndCopies) {
     antlr::ASTFactory factory("QUV_AST", QUV_AST::factory);
     factory.setMaxNodeType(272);
     const std::vector<std::string> texts = {"",
@@ -125,24 +126,35 @@ TEST(QuvAstTest, NodesKeepTextsOfAnyLengthThroughSetsAndCopies) {
                                             "ProcDeclaration",
                                             std::string(300, 'x') + "\xff\x80" "end",
                                             std::string(70000, 'y')};
+    const long long group = QUV_AST::copyGroupAt(3000000, 70000);
+    for (const long long firstGroup : {0LL, group})
     for (const std::string& first : texts) {
         for (const std::string& second : texts) {
-            SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()));
+            SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()) + " in group " +
+                         std::to_string(firstGroup));
             RefQUV_AST node = RefQUV_AST(factory.create(token(155, first, 2, 3)));
+            EXPECT_EQ(node->getCopyGroup(), 0);
+            node->setCopyGroup(firstGroup);
             EXPECT_EQ(node->getText(), first);
             EXPECT_EQ(node->nodeText(), first);
             EXPECT_EQ(node->toString(), first);
             RefQUV_AST copy = RefQUV_AST(node->clone());
             node->setText(second);
             EXPECT_EQ(node->getText(), second);
+            EXPECT_EQ(node->getCopyGroup(), firstGroup);
             EXPECT_EQ(copy->getText(), first);
+            EXPECT_EQ(copy->getCopyGroup(), firstGroup);
             EXPECT_EQ(copy->getType(), 155);
+            node->setCopyGroup(group - firstGroup);
+            EXPECT_EQ(node->getText(), second);
             node->initialize(antlr::RefAST(copy));
             EXPECT_EQ(node->getText(), first);
+            EXPECT_EQ(node->getCopyGroup(), firstGroup);
             copy->initialize(7, second);
             EXPECT_EQ(copy->getText(), second);
             EXPECT_EQ(copy->getType(), 7);
             EXPECT_EQ(copy->getLine(), -1);
+            EXPECT_EQ(copy->getCopyGroup(), 0);
         }
     }
 }
