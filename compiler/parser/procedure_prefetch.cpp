@@ -46,7 +46,13 @@ struct ProcedurePrefetch::Shared {
     const std::string& text;
     const std::string fileName;
     std::mutex mutex;
+    // Waking a thread costs the waker more than the lexing of many tokens,
+    // and the scout is what the others wait for: each condition wakes only
+    // those who wait for it. The workers wait for declarations to parse;
+    // the parser, for the scout to pass a position or a worker to finish.
+    std::condition_variable workAvailable;
     std::condition_variable changed;
+    bool parserWaiting = false;
     std::vector<std::unique_ptr<Item>> items;  // in the order of the source
     std::size_t nextForWorkers = 0;            // the first item no worker has looked at
     long scoutedTokens = 0;                    // tokens the scout has read
@@ -86,12 +92,19 @@ void ProcedurePrefetch::Shared::scout() {
     long index = 0;
     auto publish = [&](bool done) {
         std::lock_guard<std::mutex> lock(mutex);
+        const bool newWork = !found.empty();
         for (std::unique_ptr<Item>& item : found)
             items.push_back(std::move(item));
         found.clear();
         scoutedTokens = index;
         scoutDone = done;
-        changed.notify_all();
+        // One worker claims what was found and wakes another if it left some.
+        if (done)
+            workAvailable.notify_all();
+        else if (newWork)
+            workAvailable.notify_one();
+        if (parserWaiting)
+            changed.notify_all();
     };
     auto startItem = [&](long first) {
         parentheses = 0;
@@ -176,7 +189,7 @@ std::vector<ProcedurePrefetch::Item*> ProcedurePrefetch::Shared::claimRun(std::u
             break;
         if (scoutDone)
             return run;
-        changed.wait(lock);
+        workAvailable.wait(lock);
     }
     std::size_t bytes = 0;
     while (nextForWorkers < items.size() && run.size() < kRunDeclarations && bytes < kRunBytes) {
@@ -189,6 +202,8 @@ std::vector<ProcedurePrefetch::Item*> ProcedurePrefetch::Shared::claimRun(std::u
         run.push_back(item);
         ++nextForWorkers;
     }
+    if (nextForWorkers < items.size())
+        workAvailable.notify_one();
     return run;
 }
 
@@ -208,7 +223,8 @@ void ProcedurePrefetch::Shared::work() {
         lock.lock();
         for (std::size_t i = 0; i < run.size(); ++i)
             run[i]->state = i < parsed ? Item::Parsed : Item::Failed;
-        changed.notify_all();
+        if (parserWaiting)
+            changed.notify_all();
     }
 }
 
@@ -270,6 +286,7 @@ ProcedurePrefetch::~ProcedurePrefetch() {
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->stop = true;
+        shared->workAvailable.notify_all();
         shared->changed.notify_all();
     }
     for (ParseThread& thread : threads)
@@ -278,7 +295,12 @@ ProcedurePrefetch::~ProcedurePrefetch() {
 
 const PrefetchedDeclaration* ProcedurePrefetch::take(long position, int kind) {
     std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->changed.wait(lock, [&] { return shared->scoutDone || shared->scoutedTokens > position; });
+    const auto waitFor = [&](auto done) {
+        shared->parserWaiting = true;
+        shared->changed.wait(lock, done);
+        shared->parserWaiting = false;
+    };
+    waitFor([&] { return shared->scoutDone || shared->scoutedTokens > position; });
     auto& items = shared->items;
     auto at = std::lower_bound(items.begin(), items.end(), position,
                                [](const std::unique_ptr<Item>& item, long first) { return item->first < first; });
@@ -290,7 +312,7 @@ const PrefetchedDeclaration* ProcedurePrefetch::take(long position, int kind) {
         item.state = Item::Passed;
         return nullptr;
     }
-    shared->changed.wait(lock, [&] { return item.state != Item::Parsing; });
+    waitFor([&] { return item.state != Item::Parsing; });
     if (item.state != Item::Parsed)
         return nullptr;
     item.state = Item::Passed;
