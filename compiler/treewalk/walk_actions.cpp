@@ -58,9 +58,12 @@ void QUVTreeWalk::finishProgram(TopFragment* top, const std::string& name, int k
     // the walk even when closing the block below fails.
     top->setProgram(name, kind, std::move(mainFragment));
     // A program name that could not be read opened no block.
+    // The table itself goes with the walker (or the next program's walk): a
+    // console tool about to end leaves it, as it leaves the tree, to the
+    // system, which takes it back at once where releasing its nodes one by
+    // one takes a good part of a large walk's time.
     if (program)
         symbols->exitBlock(DEF_PROGRAM);
-    symbols.reset();
 }
 
 void QUVTreeWalk::setChannelStyle(bool synchronous)
@@ -95,14 +98,18 @@ ProNode* QUVTreeWalk::enterProcedure(Node* node, int kind)
 }
 
 // Before the body is walked: the names its NewDecs declare, those of the
-// procedures nested in it left to them.
+// procedures nested in it left to them. A NewDec is an equation of its own:
+// the other equations (x = e, c ? x, c ! e, c = n) hold only designators and
+// expressions below them, and no expression holds an equation, so their
+// nodes, most of a body's, need no look.
 void QUVTreeWalk::noteNewDecs(ProNode* node, antlr::RefAST declaration)
 {
     if (!node)
         return;
     visitBelow(asQuvAst(declaration.get()), [node](const QUV_AST* at) {
         const int type = at->nodeType();
-        if (type == PROC_DECL || type == PROS_DECL || type == PROC_DECL_HEADER || type == PROS_DECL_HEADER)
+        if (type == PROC_DECL || type == PROS_DECL || type == PROC_DECL_HEADER || type == PROS_DECL_HEADER ||
+            type == ASSIGN || type == QUESTION || type == EXCLAMATION || type == EQUAL)
             return TreeVisit::Skip;
         if (type == NEWDEC && at->firstChildNode())
             node->noteNewDec(at->firstChildNode()->nodeText());

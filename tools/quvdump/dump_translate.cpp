@@ -81,13 +81,14 @@ int dumpTranslate(const std::string& path)
     source->lexer.releaseSource();
     releaseFreePages();
     antlr::RefAST tree = source->parser.getAST();
+    // The walker's symbol table is left to the end of the process too.
+    std::unique_ptr<QUVTreeWalk> walker(new QUVTreeWalk);
     if (tree) {
         TopFragment top;
-        QUVTreeWalk walker;
         // A walk that fails after it left its program has that program's
         // files written before the failure is filed.
         try {
-            walker.program(tree, job, &top);
+            walker->program(tree, job, &top);
             top.writeFiles(job, names);
         } catch (QUVRunTimeException& ex) {
             top.writeFiles(job, names);
@@ -101,6 +102,7 @@ int dumpTranslate(const std::string& path)
     printDiagnostics(std::cout, job);
 #ifndef QUV_POOL_DISABLED
     source.release();
+    walker.release();
 #endif
     return kExitOk;
 }
