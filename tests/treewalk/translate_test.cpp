@@ -159,4 +159,36 @@ TEST(TranslateTest, OutputsAreNamedAfterTheSource)
     EXPECT_NE(readFile(folder + "/x.y.cpp").find("#include \"x.yInner.hpp\"\n"), std::string::npos);
 }
 
+// A NewDec hides the shared name of its procedure's whole body, the uses
+// before it too, wherever in the body it stands: in an alternative, a
+// sequence or a loop as well as among a statement's equations.
+TEST(TranslateTest, ANewDecAnywhereInABodyHidesTheSharedName)
+{
+    struct Row {
+        const char* where;
+        const char* statement;
+        bool hides;
+    };
+    const Row rows[] = {
+        {"among the equations", "LB = b => $O NewDec(n : Int) ^ $O n = 5 ^ $OLB = NEXT;", true},
+        {"in an alternative", "LB = b ^ i > 0 => ( $O NewDec(n : Int) ^ $O n = 5 ^ $OLB = NEXT | $OLB = NEXT );", true},
+        {"in a sequence", "LB = b => >> [ $O NewDec(n : Int); $O i = 2 ] ^ $OLB = NEXT;", true},
+        {"in a loop", "* [ LB = l ^ i < 1 => ( $OLB = l | $OLB = EXIT ) LB = g => $O NewDec(n : Int) ^ $OLB = l ];",
+         true},
+        {"nowhere", "LB = b => $O i = n ^ $OLB = NEXT;", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        const Translation t = translate(
+            "newdec", std::string("%Prog p == [ ]\n[\n%Var [ n : Int ]\n%Proc [ f( ) == [ %Loc [ i : Int ] %Stm [\n"
+                                  "LB = a => $O n = 1 ^ $O i = 0 ^ $OLB = NEXT;\n") +
+                          row.statement + "\nLB = c => $OLB = RETURN ] ] ]\n[ %Stm [ LB = s => f( ); "
+                                          "LB = t => $OLB = RETURN ] ]\n].\n");
+        EXPECT_EQ(t.diagLines, "");
+        const std::size_t first = t.cpp.find("_n = _next_temp_1;");
+        ASSERT_NE(first, std::string::npos) << t.cpp;
+        EXPECT_EQ(first >= 2 && t.cpp.compare(first - 2, 2, "::") == 0, row.hides) << t.cpp;
+    }
+}
+
 }  // namespace
