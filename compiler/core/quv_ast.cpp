@@ -100,11 +100,8 @@ long long NodeText::number() const {
 }
 
 void NodeText::setNumber(long long n) {
-    if (n == number())
-        return;
-    const std::string text = str();
-    release();
-    assign(text.data(), text.size(), n);
+    if (n != number())
+        replace(str(), n);
 }
 
 void NodeText::release() {

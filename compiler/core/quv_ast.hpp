@@ -27,22 +27,14 @@ public:
     NodeText() { raw[kLast] = 0; }
     NodeText(const NodeText& other) { assign(other.data(), other.size(), other.number()); }
     NodeText& operator=(const NodeText& other) {
-        if (this != &other) {
-            const std::string copy = other.str();
-            const long long n = other.number();
-            release();
-            assign(copy.data(), copy.size(), n);
-        }
+        if (this != &other)
+            replace(other.str(), other.number());
         return *this;
     }
     ~NodeText() { release(); }
 
     // A new text keeps the number.
-    void set(const std::string& text) {
-        const long long n = number();
-        release();
-        assign(text.data(), text.size(), n);
-    }
+    void set(const std::string& text) { replace(text, number()); }
     std::string str() const { return std::string(data(), size()); }
     const char* data() const;
     std::size_t size() const;
@@ -58,6 +50,11 @@ private:
     bool inPlace() const { return raw[kLast] <= kLast; }
     char* block() const;
     void assign(const char* text, std::size_t n, long long number);
+    // The text and number in place of those held (the text may be a copy of the one held).
+    void replace(const std::string& text, long long number) {
+        release();
+        assign(text.data(), text.size(), number);
+    }
     void release();
 
     unsigned char raw[kLast + 1];

@@ -58,12 +58,12 @@ void QUVTreeWalk::finishProgram(TopFragment* top, const std::string& name, int k
     // the walk even when closing the block below fails.
     top->setProgram(name, kind, std::move(mainFragment));
     // A program name that could not be read opened no block.
+    if (program)
+        symbols->exitBlock(DEF_PROGRAM);
     // The table itself goes with the walker (or the next program's walk): a
     // console tool about to end leaves it, as it leaves the tree, to the
     // system, which takes it back at once where releasing its nodes one by
     // one takes a good part of a large walk's time.
-    if (program)
-        symbols->exitBlock(DEF_PROGRAM);
 }
 
 void QUVTreeWalk::setChannelStyle(bool synchronous)
