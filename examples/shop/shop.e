@@ -1,13 +1,17 @@
-%Prog shop == [ ]
+// shop: a project of two files. This one is the main program, an %MProg: it
+// declares no process of its own and starts two that parts.e declares, a
+// customer and a clerk, joined by a channel of orders.
+%MProg shop == [ ]
 [
-    Syn
-    %Glob [ Limit = 10 : Int ]
-    %Var [ total : Int ]
-    %Pros [
-        worker(%Inp/ n : Int; %Chn/ inq(i : NM, *) : Int) == [ %Alg [ LB = a => $OLB = STOP ] ]
-    ]
+    %Glob [ Opening = 5 : Int ]
     [
-        %Loc [ i : Int ]
-        %Stm [ LB = m => $OLB = RETURN ]
+        %Loc [ c, k : NM ]
+        %Stm [
+            LB = bind => $O c == customer ^ $O k == clerk ^ $OLB = NEXT;
+            LB = open => || [ c(%Chn/ orders(*, k) | out(*, k));
+                              k(%Inp/ Opening | apples; %Chn/ orders(c, *) | inq(c, *)) ];
+            LB = close => Writeln("shop closed");
+            LB = done => $OLB = RETURN
+        ]
     ]
 ].

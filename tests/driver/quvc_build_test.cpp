@@ -50,12 +50,13 @@ protected:
 struct ExampleCase {
     const char* project;
     const char* exe;
-    const char* output;  // null: not checked yet
+    const char* output;  // null: the example's expected.txt
 };
 
 TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
     const ExampleCase cases[] = {
-        {"shop/shop.prj", "shop.exe", ""},
+        // An %MProg that starts a process and an agent of its other file.
+        {"shop/shop.prj", "shop.exe", nullptr},
         // Squares sent over a synchronous channel from one process to the other.
         {"pipeline/pipeline.prj", "pipeline.exe", "1\n4\n9\n16\n25\n"},
     };
@@ -66,6 +67,7 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
         const std::string folder = std::filesystem::path(c.project).parent_path().string();
         const std::string project = std::filesystem::path(c.project).filename().string();
         const std::string exe = c.exe;
+        const std::string expected = c.output ? c.output : readBytes(QUV_EXAMPLES_DIR "/" + folder + "/expected.txt");
         // The project file's own folder, the folder above it, a folder beside it by an absolute name,
         // and a folder with a Chinese name.
         const struct {
@@ -81,10 +83,7 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
             const ToolRun run = quvc("run " + place.project, place.in);
             EXPECT_EQ(run.status, 0) << run.out << readBytes(dir / "stderr.txt");
             EXPECT_NE(run.out.find("nmake finished with exit code = 0, successfully!"), std::string::npos);
-            if (c.output)
-                EXPECT_EQ(programOutput(run.out, place.exe), c.output);
-            else
-                EXPECT_NE(programOutput(run.out, place.exe), "<not run>");
+            EXPECT_EQ(programOutput(run.out, place.exe), expected);
             EXPECT_NE(readBytes(dir / "stderr.txt")
                           .find("program " + place.exe + " finished with exit code = 0, successfully!"),
                       std::string::npos);
@@ -258,7 +257,7 @@ TEST_F(QuvcBuild, AFolderNameWithABlank) {
                                         "/shop.e\nFile 2=" + folder + "/parts.e\n");
     const ToolRun r = quvc("run 'my shop/all.prj'");
     EXPECT_EQ(r.status, 0) << r.out << readBytes(dir / "stderr.txt");
-    EXPECT_EQ(programOutput(r.out, "my shop/all.exe"), "");
+    EXPECT_EQ(programOutput(r.out, "my shop/all.exe"), readBytes(QUV_EXAMPLES_DIR "/shop/expected.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/shop.obj"));
 }
 

@@ -11,8 +11,10 @@ MarkdownPage ReadMarkdown(const std::string& text)
     for (int number = 1; std::getline(lines, line); ++number) {
         // A fence may carry the block's language ("```sh").
         if (line.rfind("```", 0) == 0) {
-            if (!inBlock)
+            if (!inBlock) {
                 page.codeBlocks.emplace_back();
+                page.codeBlockTags.push_back(line.substr(3));
+            }
             inBlock = !inBlock;
         } else if (inBlock) {
             page.codeBlocks.back() += line + "\n";

@@ -12,6 +12,8 @@ struct MarkdownLine {
 struct MarkdownPage {
     // Each block's lines between its fences, every line ending in '\n'.
     std::vector<std::string> codeBlocks;
+    // What each block's opening fence names after its backticks ("sh", "input"), empty where nothing.
+    std::vector<std::string> codeBlockTags;
     // The lines outside the code blocks (tables and headings among them).
     std::vector<MarkdownLine> textLines;
 };
