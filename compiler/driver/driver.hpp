@@ -59,6 +59,10 @@ public:
     // The front end and the walk the jobs run; null runs the compiler's own
     // (tests put fakes here to isolate the driver).
     CompileStages* stages = nullptr;
+    // The folder the run job's program starts in; empty: the host's own
+    // current folder. quvc leaves it empty, as console tools run where the
+    // shell is; the IDE names the project's folder.
+    std::string programFolder;
 
     // ---- job entries ----
     void typeset(const std::string& file);
