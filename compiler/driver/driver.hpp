@@ -81,8 +81,8 @@ public:
     bool build(const std::vector<std::string>& files, const std::string& project);
     // Builds the program and runs it.
     void run(const std::vector<std::string>& files, const std::string& project);
-    // Runs make over the makefile, or the program, with its output through
-    // onChar byte by byte; the exit code (kStoppedExitCode after a stop).
+    // Runs make over the makefile, or the program (in programFolder), with its
+    // output through onChar byte by byte; the exit code (kStoppedExitCode after a stop).
     int startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText, CharCallback onChar);
     int startProgram(const std::string& exe, StartCallback onStart, TextCallback onText, CharCallback onChar);
     // Ends the running stage and the running child with its children;
