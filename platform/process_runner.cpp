@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <set>
 #include <sstream>
@@ -112,6 +113,8 @@ bool isExecutableFile(const std::string& path) {
     if (getppid() != parent)
         _exit(127);
     if (setup.ownGroup && setpgid(0, 0) != 0)
+        failChild(report);
+    if (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0)
         failChild(report);
     // Above the standard streams first, so that none of the three replaces it.
     const int out = setup.output >= 0 ? fcntl(setup.output, F_DUPFD_CLOEXEC, 3) : -1;
@@ -323,6 +326,17 @@ private:
     int lifeline = -1;
 };
 
+// The file the child executes: the program name as the caller's folder
+// finds it, made absolute when the child starts in another folder.
+std::string startedFile(const std::string& name, const std::string& folder) {
+    const std::string file = findProgram(name);
+    if (folder.empty() || file.empty() || file[0] == '/')
+        return file;
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    return error ? file : here + (here.back() == '/' ? "" : "/") + file;
+}
+
 }  // namespace
 
 pid_t spawnChild(const std::vector<std::string>& argv, const SpawnSetup& setup, int& error) {
@@ -334,7 +348,7 @@ pid_t spawnChild(const std::vector<std::string>& argv, const SpawnSetup& setup, 
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    const std::string file = findProgram(argv[0]);
+    const std::string file = startedFile(argv[0], setup.folder);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         error = errno;
@@ -537,7 +551,7 @@ void readPipe(int pipe, int wake, const std::function<void(char)>& onByte) {
 }  // namespace
 
 ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control,
-                     const std::function<void(char)>& onByte) {
+                     const std::function<void(char)>& onByte, const std::string& folder) {
     int out[2];
     int wake[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -558,6 +572,7 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
     setup.output = out[1];
     setup.nullInput = true;
     setup.ownGroup = true;
+    setup.folder = folder;
     int error = 0;
     const pid_t pid = spawnChild(argv, setup, error);
     close(out[1]);
@@ -593,9 +608,11 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
     return result;
 }
 
-ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control) {
+ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control, const std::string& folder) {
+    SpawnSetup setup;
+    setup.folder = folder;
     int error = 0;
-    const pid_t pid = spawnChild(argv, SpawnSetup(), error);
+    const pid_t pid = spawnChild(argv, setup, error);
     if (pid == 0)
         return notStarted(error);
     control.publish(pid, false);

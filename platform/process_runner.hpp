@@ -95,11 +95,15 @@ struct SpawnSetup {
     // A process group of its own, with every signal at its default action;
     // otherwise the caller's group, and what the caller ignores stays ignored.
     bool ownGroup = false;
+    // The folder the child starts in; empty: the caller's current folder.
+    // The caller's own current folder never changes for it.
+    std::string folder;
 };
 
-// Starts argv (argv[0] is looked up by findProgram) with no signal blocked;
-// it gets SIGTERM when the calling thread ends. Its id, or 0 with the error
-// number in `error` when it could not start.
+// Starts argv (argv[0] is looked up by findProgram in the caller's folder,
+// whatever folder the child starts in) with no signal blocked; it gets
+// SIGTERM when the calling thread ends. Its id, or 0 with the error number in
+// `error` when it could not start (a folder it cannot enter, too).
 pid_t spawnChild(const std::vector<std::string>& argv, const SpawnSetup& setup, int& error);
 
 // Runs argv (argv[0] is looked up by findProgram) with its output in a pipe;
@@ -108,12 +112,14 @@ pid_t spawnChild(const std::vector<std::string>& argv, const SpawnSetup& setup, 
 // pipe's end. Only a process that is no descendant of the child (one the
 // system started for it) may still hold the pipe: it is given kStopGrace,
 // then no longer read. One piped run at a time in a process: the processes
-// the runner adopts while it runs are taken for that run's.
+// the runner adopts while it runs are taken for that run's. The child starts
+// in `folder` (as SpawnSetup's).
 ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control,
-                     const std::function<void(char)>& onByte);
+                     const std::function<void(char)>& onByte, const std::string& folder = std::string());
 
-// Runs argv with the caller's standard streams and waits for its end.
-ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control);
+// Runs argv with the caller's standard streams, in `folder`, and waits for its end.
+ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control,
+                     const std::string& folder = std::string());
 
 // The file a program name starts: a name with a '/' as it is; otherwise the
 // file of that name in the current folder when it is an executable, else the

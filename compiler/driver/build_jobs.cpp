@@ -1,6 +1,7 @@
 // The jobs that go beyond compiling: build the program with make and run it,
 // with their output through the host's character callbacks; the program runs
-// as a plain child when the host has not installed its run callbacks.
+// as a plain child when the host has not installed its run callbacks, in the
+// folder the host asked for either way.
 #include "compiler/driver/driver.hpp"
 
 #include <cstdlib>
@@ -62,7 +63,7 @@ void QUVCompiler::run(const std::vector<std::string>& files, const std::string& 
     if (runStart && runText && runChar) {
         exitCode = startProgram(exe, runStart, runText, runChar);
     } else {
-        const platform::ChildResult r = platform::runPlain({exe}, childProcess);
+        const platform::ChildResult r = platform::runPlain({exe}, childProcess, programFolder);
         exitCode = r.started ? r.exitCode : -1;
     }
     std::cerr << "program " << exe << " finished with exit code = " << exitCode << ", " << outcome(exitCode)
@@ -88,7 +89,7 @@ int QUVCompiler::startProgram(const std::string& exe, StartCallback onStart, Tex
                               CharCallback onChar) {
     (void)onText;
     onStart();
-    const platform::ChildResult r = platform::runPiped({exe}, childProcess, onChar);
+    const platform::ChildResult r = platform::runPiped({exe}, childProcess, onChar, programFolder);
     showStartError(r);
     return r.exitCode;
 }

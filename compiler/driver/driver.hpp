@@ -59,6 +59,10 @@ public:
     // The front end and the walk the jobs run; null runs the compiler's own
     // (tests put fakes here to isolate the driver).
     CompileStages* stages = nullptr;
+    // The folder the run job's program starts in; empty: the host's own
+    // current folder. quvc leaves it empty, as console tools run where the
+    // shell is; the IDE names the project's folder.
+    std::string programFolder;
 
     // ---- job entries ----
     void typeset(const std::string& file);
@@ -77,8 +81,8 @@ public:
     bool build(const std::vector<std::string>& files, const std::string& project);
     // Builds the program and runs it.
     void run(const std::vector<std::string>& files, const std::string& project);
-    // Runs make over the makefile, or the program, with its output through
-    // onChar byte by byte; the exit code (kStoppedExitCode after a stop).
+    // Runs make over the makefile, or the program (in programFolder), with its
+    // output through onChar byte by byte; the exit code (kStoppedExitCode after a stop).
     int startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText, CharCallback onChar);
     int startProgram(const std::string& exe, StartCallback onStart, TextCallback onText, CharCallback onChar);
     // Ends the running stage and the running child with its children;

@@ -9,6 +9,15 @@ CCompileJob::CCompileJob(int kind, const std::vector<std::string>& files, const 
 {
 }
 
+std::string CCompileJob::ProgramFolder() const
+{
+    const std::string::size_type slash = projectFile.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    // The root keeps its one '/'.
+    return projectFile.substr(0, slash == 0 ? 1 : slash);
+}
+
 int JobKindOf(CompileCommand command)
 {
     switch (command) {

@@ -27,6 +27,12 @@ public:
     CCompileJob(int kind, const std::string& path);
     CCompileJob(int kind, const std::vector<std::string>& files, const std::string& projectFile);
 
+    // Where a project job's program runs: the project file's folder, the
+    // program's own, so that the names it opens are taken beside the project
+    // whatever folder the IDE started in. Empty (the IDE's own folder) for a
+    // project file named without one.
+    std::string ProgramFolder() const;
+
     std::string sourceFile;
     std::vector<std::string> projectFiles;
     std::string projectFile;

@@ -116,6 +116,7 @@ void CQUVCompileThread::RunDriver()
         sink.TypesetDone(ok);
     };
 
+    driver.programFolder = job_->ProgramFolder();
     const std::string source = job_->sourceFile;
     const std::string project = job_->projectFile;
     switch (job_->kind) {

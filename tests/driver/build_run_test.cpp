@@ -258,6 +258,49 @@ TEST_F(BuildRunJobs, AProgramsFastWriterEndsWithIt) {
     EXPECT_TRUE(job.driver.stopProcess());
 }
 
+// The program runs in the folder the host asks for, through the pipes or as
+// a plain child, and without one in the host's own: it writes where it ran
+// into a file of a relative name.
+TEST_F(BuildRunJobs, TheProgramRunsInTheFolderTheHostAsksFor) {
+    program = "#include <cstdio>\n#include <unistd.h>\n"
+              "int main() { char b[4096]; std::FILE* f = std::fopen(\"where.txt\", \"w\");\n"
+              "    return f && getcwd(b, sizeof b) && std::fputs(b, f) >= 0 && std::fclose(f) == 0 ? 0 : 1; }\n";
+    std::filesystem::create_directory(dir / "shell");
+    const std::string shell = std::filesystem::canonical(dir / "shell").string();
+    const std::string project = std::filesystem::canonical(dir.path).string();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shell);
+    const struct {
+        bool pipes;
+        std::string asked, ranIn;
+    } cases[] = {
+        {true, dir.path, project},
+        {false, dir.path, project},
+        {true, "", shell},
+        {false, "", shell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pipes ? "pipes" : "plain") + " in '" + c.asked + "'");
+        JobRecorder recorder;
+        recorder.driver.stages = &fake;
+        if (c.pipes) {
+            recorder.driver.runStart = onStart;
+            recorder.driver.runText = onText;
+            recorder.driver.runChar = onRunChar;
+        }
+        recorder.driver.programFolder = c.asked;
+        testing::internal::CaptureStderr();
+        recorder.driver.run({dir / "demo.e"}, dir / "demo.prj");
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("exit code = 0, successfully!"), std::string::npos) << report;
+        EXPECT_EQ(readBytes(c.ranIn + "/where.txt"), c.ranIn);
+        std::filesystem::remove(c.ranIn + "/where.txt");
+        EXPECT_FALSE(std::filesystem::exists(dir / "where.txt"));
+        EXPECT_FALSE(std::filesystem::exists(shell + "/where.txt"));
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(StopProcess, WithNothingRunningSucceeds) {
     JobRecorder job;
     EXPECT_TRUE(job.driver.stopProcess());

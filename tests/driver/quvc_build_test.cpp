@@ -188,6 +188,35 @@ TEST_F(QuvcBuild, RelativeNamesAreTakenFromTheProjectFilesFolder) {
     }
 }
 
+// quvc run runs the program where the shell is, as console tools run: the
+// names it opens are taken from there, by a project named from above, from
+// beside it or by its full name; the project's own folder is left alone
+// unless the shell is there.
+TEST_F(QuvcBuild, TheProgramRunsInTheShellsFolder) {
+    copyIn(QUV_TEST_DATA "/driver/beside", "project");
+    std::filesystem::create_directory(dir / "shell");
+    writeBytes(dir / "shell/input.txt", "20 1\n");
+    const struct {
+        const char* in;
+        std::string project;
+        const char* sum;
+    } cases[] = {
+        {"shell", "../project/sum.prj", "sum 21\n"},
+        {"shell", dir / "project/sum.prj", "sum 21\n"},
+        {"project", "sum.prj", "sum 42\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project + " from " + c.in);
+        const ToolRun r = quvc("run '" + c.project + "'", c.in);
+        EXPECT_EQ(r.status, 0) << r.out << readBytes(dir / "stderr.txt");
+        EXPECT_NE(r.out.find(c.sum), std::string::npos) << r.out;
+        EXPECT_EQ(readBytes(dir / c.in + "/sum.txt"), c.sum);
+        EXPECT_TRUE(std::filesystem::remove(dir / c.in + "/sum.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "project/sum.txt"));
+        EXPECT_EQ(readBytes(dir / "project/input.txt"), "40 2\n");
+    }
+}
+
 // A project file written where names are GBK, in a folder with a Chinese
 // name: its sources are found under their UTF-8 names, built and run, and
 // every name shows as written; a source that is on neither name is a file

@@ -53,6 +53,24 @@ TEST(CompileCommands, EnableRules)
     EXPECT_EQ(JobKindOf(C::Stop), -1);
 }
 
+// A project's program runs in the project file's folder; a project file named
+// without one leaves the IDE's own.
+TEST(CompileJob, TheProgramRunsInTheProjectFilesFolder)
+{
+    const struct {
+        const char* project;
+        const char* folder;
+    } cases[] = {
+        {"/home/u/w/demo.prj", "/home/u/w"},
+        {"/home/u/我的 工程/demo.prj", "/home/u/我的 工程"},
+        {"/demo.prj", "/"},
+        {"w/demo.prj", "w"},
+        {"demo.prj", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCompileJob(KindRun, {"a.e"}, c.project).ProgramFolder(), c.folder) << c.project;
+}
+
 // Records every report, from whichever thread makes it.
 class RecordingSink : public CompileSink {
 public:

@@ -20,6 +20,7 @@
 
 #include "platform/process_runner.hpp"
 #include "process_tree.hpp"
+#include "tool_run.hpp"
 
 namespace {
 
@@ -356,6 +357,65 @@ TEST(ProcessRunner, NothingOutlivesAParentKilledWhileItsChildRuns) {
         EXPECT_NE(line.find('\n'), std::string::npos);
         EXPECT_EQ(started.size(), c.piped ? 3u : 1u);  // the keeper too
         EXPECT_TRUE(allEnd(started));
+    }
+}
+
+// The test's current folder for as long as the object lives.
+struct InFolder {
+    explicit InFolder(const std::string& folder) : before(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before); }
+    const std::filesystem::path before;
+};
+
+// A child started in a folder runs there, named as the caller's folder names
+// it, piped or plain; the caller's own folder stays where it was.
+TEST(ProcessRunner, AChildStartsInTheFolderAskedFor) {
+    TempFolder dir("runner-folder-");
+    std::filesystem::create_directory(dir / "there");
+    {
+        std::ofstream script(dir / "here.sh");
+        script << "#!/bin/sh\npwd -P > where.txt\n";
+    }
+    chmod((dir / "here.sh").c_str(), 0755);
+    const std::string there = std::filesystem::canonical(dir / "there").string();
+    const InFolder here(dir.path);
+    const std::filesystem::path caller = std::filesystem::current_path();
+    typedef std::function<platform::ChildResult(const std::vector<std::string>&, const std::string&)> Runner;
+    const struct {
+        const char* name;
+        Runner run;
+    } runners[] = {
+        {"piped", [](auto& argv, auto& folder) {
+             platform::ChildControl control;
+             return platform::runPiped(argv, control, [](char) {}, folder);
+         }},
+        {"plain", [](auto& argv, auto& folder) {
+             platform::ChildControl control;
+             return platform::runPlain(argv, control, folder);
+         }},
+    };
+    for (const auto& r : runners) {
+        SCOPED_TRACE(r.name);
+        // By its full name, and by a name relative to the caller's folder.
+        for (const std::string& program : {dir / "here.sh", std::string("./here.sh")}) {
+            SCOPED_TRACE(program);
+            std::filesystem::remove(dir / "there/where.txt");
+            const platform::ChildResult result = r.run({program}, dir / "there");
+            EXPECT_TRUE(result.started) << result.startError;
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(readFile(dir / "there/where.txt"), there + "\n");
+            EXPECT_FALSE(std::filesystem::exists(dir / "where.txt"));
+            EXPECT_EQ(std::filesystem::current_path(), caller);
+        }
+        // Without a folder the child runs in the caller's.
+        EXPECT_EQ(r.run({"./here.sh"}, "").exitCode, 0);
+        EXPECT_TRUE(std::filesystem::remove(dir / "where.txt"));
+        // A folder that is not there: the child does not start, and says why.
+        const platform::ChildResult missing = r.run({"./here.sh"}, dir / "gone");
+        EXPECT_FALSE(missing.started);
+        EXPECT_EQ(missing.exitCode, ENOENT);
     }
 }
 
