@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -72,6 +73,27 @@ void ParseThread::join()
         return;
     pthread_join(handle, nullptr);
     started = false;
+}
+
+void runOnParseStack(const std::function<void()>& body)
+{
+    std::exception_ptr thrown;
+    ParseThread thread;
+    try {
+        thread = ParseThread([&body, &thrown] {
+            try {
+                body();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        body();
+        return;
+    }
+    thread.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 unsigned usableCpus()

@@ -39,6 +39,14 @@ private:
     bool started = false;
 };
 
+// Runs `body` on a ParseThread and waits for its end: a tool's job that parses
+// and walks gets the stack a compile gets in the IDE, so the depth at which the
+// stack guard refuses a source is the program's own, not that of the limit or
+// of where the system placed the main thread's stack. What `body` throws is
+// thrown again here. When the system has no thread to give, `body` runs on the
+// caller's thread, whose stack the guard still keeps within its bounds.
+void runOnParseStack(const std::function<void()>& body);
+
 // The CPUs this process may run on (its affinity mask, which `taskset` and a
 // container's CPU set narrow), not the machine's.
 unsigned usableCpus();

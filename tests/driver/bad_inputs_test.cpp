@@ -3,7 +3,6 @@
 // a signal; and what is long but not nested is compiled.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,19 +143,15 @@ TEST(BadInputs, ADeepProcedureOfALargeSourceIsRefusedUnderAnyStackLimit) {
         {"in the middle", among(150)},
         {"last", among(299)},
     };
-    rlimit hard{};
-    ASSERT_EQ(getrlimit(RLIMIT_STACK, &hard), 0);
     TempFolder dir;
     for (const auto& source : sources) {
         ASSERT_GE(source.source.size(), 64u * 1024u) << source.what;
         writeBytes(dir / "deep.e", source.source);
         for (const char* limit : {"unlimited", "8192", "1024"}) {
-            const bool allowed = hard.rlim_max == RLIM_INFINITY ||
-                                 (std::string(limit) != "unlimited" && hard.rlim_max >= std::stoul(limit) * 1024);
-            if (!allowed)
-                continue;  // the limit cannot be raised so far here
             for (const char* tool : {QUVDUMP_PATH " tree deep.e", QUVC_PATH " compile deep.e"}) {
-                const std::string command = std::string("ulimit -s ") + limit + " && LC_ALL=C.UTF-8 " + tool;
+                const std::string command = underStackLimit(limit, std::string("LC_ALL=C.UTF-8 ") + tool);
+                if (command.empty())
+                    continue;  // the limit cannot be raised so far here
                 SCOPED_TRACE(std::string(source.what) + ": " + command);
                 const Ran r = diagnosticsOf(dir, command);
                 EXPECT_GE(r.status, 0);
@@ -168,6 +163,36 @@ TEST(BadInputs, ADeepProcedureOfALargeSourceIsRefusedUnderAnyStackLimit) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "deep.cpp"));
+}
+
+// Brackets nested past the parser's budget are refused at one place by
+// every tool that parses, whatever stack limit it starts under and wherever
+// the system puts its stack on each run: the limit is the program's own.
+TEST(BadInputs, TheNestingLimitIsTheSameUnderEveryStackLimitOnEveryRun) {
+    const std::string nested = repeated("(", 3000) + "1" + repeated(")", 3000);
+    TempFolder dir;
+    writeBytes(dir / "deep.e", programAround(nested));
+    writeBytes(dir / "expression.e", nested);
+    for (const char* tool : {QUVDUMP_PATH " tree deep.e", QUVDUMP_PATH " parse deep.e",
+                             QUVDUMP_PATH " expr expression.e", QUVDUMP_PATH " translate deep.e",
+                             QUVC_PATH " check deep.e", QUVC_PATH " compile deep.e"}) {
+        std::string first;
+        for (const char* limit : {"8192", "unlimited", "4096", "2048", "1024", "512"}) {
+            const std::string command = underStackLimit(limit, tool);
+            if (command.empty())
+                continue;  // the limit cannot be raised so far here
+            for (int run = 1; run <= 3; ++run) {
+                SCOPED_TRACE(command + ", run " + std::to_string(run));
+                const std::string diags = diagLines(diagnosticsOf(dir, command).out);
+                if (first.empty()) {
+                    first = diags;
+                    EXPECT_EQ(std::count(diags.begin(), diags.end(), '\n'), 1) << diags;
+                    EXPECT_NE(diags.find(" 5 21 "), std::string::npos) << diags;
+                }
+                EXPECT_EQ(diags, first);
+            }
+        }
+    }
 }
 
 // A chain of operators is as long as the source makes it, with every

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <sstream>
 
 #include <malloc.h>
 #include <pthread.h>
@@ -74,7 +75,11 @@ TEST(CompileJob, TheProgramRunsInTheProjectFilesFolder)
 // Records every report, from whichever thread makes it.
 class RecordingSink : public CompileSink {
 public:
-    void ErrorRow(const QUVException& r) override { Note("error " + std::to_string(r.getLine())); }
+    void ErrorRow(const QUVException& r) override
+    {
+        places += std::to_string(r.getLine()) + ":" + std::to_string(r.getColumn()) + "\n";
+        Note("error " + std::to_string(r.getLine()));
+    }
     void TextRow(const std::string& first, const std::string& second) override { Note("text " + second); }
     void OutOfMemory() override { Note("out of memory"); }
     void MakeStart() override { Note("make start"); }
@@ -84,6 +89,8 @@ public:
     void TypesetDone(bool ok) override { Note(ok ? "typeset ok" : "typeset failed"); }
     void JobEnded() override { Note("ended"); }
     std::vector<std::string> reports;
+    // "LINE:COLUMN" of each error, a line each.
+    std::string places;
 
     // The report that finds no memory for itself.
     std::string starvedAt;
@@ -243,6 +250,44 @@ TEST_F(CompileThreadTest, ADeeplyNestedSourceEndsInOneErrorWhateverTheDefaultSta
                                 [](const std::string& r) { return r.rfind("error ", 0) == 0; }),
                   1);
         EXPECT_EQ(sink.reports.back(), "ended");
+    }
+}
+
+// quvc parses on a stack of the compile thread's size: under any stack limit
+// it refuses the sources the IDE refuses, at the same place, and checks
+// without a word those the IDE takes. The brackets go from 3,000 down by a
+// quarter at a time to the first depth the IDE takes, near its limit (which
+// the build's frame sizes set).
+TEST_F(CompileThreadTest, QuvcRefusesWhatTheIdeRefusesUnderAnyStackLimit)
+{
+    std::string places = "refused";
+    for (int depth = 3000; !places.empty(); depth = depth * 3 / 4) {
+        SCOPED_TRACE(std::to_string(depth) + " brackets deep");
+        Write("deep.e", "%Prog p == [ ]\n[\n%Var [ x : Int ]\n[ %Stm [ LB = s => $O x = " + std::string(depth, '(') +
+                            "1" + std::string(depth, ')') + " ^ $OLB = RETURN ] ]\n].\n");
+        RecordingSink sink;
+        busy_ = 1;
+        CQUVCompileThread thread(std::make_shared<CCompileJob>(KindSyntaxCheck, (folder_ / "deep.e").string()),
+                                 session_, sink, busy_);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        places = sink.places;
+        if (depth == 3000)
+            EXPECT_FALSE(places.empty());
+        for (const char* limit : {"8192", "unlimited", "1024", "512"}) {
+            const std::string command =
+                underStackLimit(limit, "cd '" + folder_.string() + "' && " QUVC_PATH " check deep.e 2>/dev/null");
+            if (command.empty())
+                continue;  // the limit cannot be raised so far here
+            SCOPED_TRACE(command);
+            // "diag deep.e LINE:COLUMN KIND NUMBER RULE"
+            const size_t placeAt = std::string("diag deep.e ").size();
+            std::istringstream diags(diagLines(runCommand(command).out));
+            std::string quvcPlaces;
+            for (std::string line; std::getline(diags, line);)
+                quvcPlaces += line.substr(placeAt, line.find(' ', placeAt) - placeAt) + "\n";
+            EXPECT_EQ(quvcPlaces, places);
+        }
     }
 }
 

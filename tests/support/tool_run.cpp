@@ -1,6 +1,7 @@
 #include "tool_run.hpp"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,16 @@ std::string diagLines(const std::string& toolOut)
         if (line.rfind("diag ", 0) == 0)
             found += line + "\n";
     return found;
+}
+
+std::string underStackLimit(const std::string& limit, const std::string& command)
+{
+    rlimit hard{};
+    if (getrlimit(RLIMIT_STACK, &hard) != 0)
+        return std::string();
+    const bool allowed = hard.rlim_max == RLIM_INFINITY ||
+                         (limit != "unlimited" && hard.rlim_max >= std::stoul(limit) * 1024);
+    return allowed ? "ulimit -s " + limit + " && " + command : std::string();
 }
 
 bool becomeNobodyIfRoot()

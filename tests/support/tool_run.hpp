@@ -25,6 +25,11 @@ std::string programOutput(const std::string& quvcOut, const std::string& exe);
 // The first line of every diagnostic a tool printed (`diag ...`), in order.
 std::string diagLines(const std::string& toolOut);
 
+// A shell command that runs `command` in a child whose stack limit is
+// `limit` (as `ulimit -s` takes it: KiB, or "unlimited"); empty when the hard
+// limit here does not let a child raise its limit so far.
+std::string underStackLimit(const std::string& limit, const std::string& command);
+
 // In a child process a test forked: a root process becomes the user nobody,
 // for whom permission bits hold. False where that failed.
 bool becomeNobodyIfRoot();

@@ -45,6 +45,7 @@
 #include <thread>
 
 #include "compiler/driver/driver.hpp"
+#include "compiler/parser/parse_thread.hpp"
 #include "tools/common/terminal_text.hpp"
 
 namespace {
@@ -266,6 +267,22 @@ int runProjectJob(QUVCompiler& driver, const std::string& verb, const std::strin
     return -1;
 }
 
+// The verb's job: the exit status it ends quvc with, or -1 when the
+// diagnostics tell it.
+int runJob(QUVCompiler& driver, const std::string& verb, const std::string& file) {
+    if (verb == "typeset")
+        driver.typeset(file);
+    else if (verb == "check")
+        driver.syntaxCheck(file);
+    else if (verb == "compile")
+        driver.compileFile(file);
+    else if (verb == "project" || verb == "makefile" || verb == "build" || verb == "run")
+        return runProjectJob(driver, verb, file);
+    else
+        return usage();
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,21 +312,14 @@ int main(int argc, char** argv) {
     driver.runStart = startOutput;
 
     SignalStop stop(driver);
-    if (verb == "typeset") {
-        driver.typeset(file);
-    } else if (verb == "check") {
-        driver.syntaxCheck(file);
-    } else if (verb == "compile") {
-        driver.compileFile(file);
-    } else if (verb == "project" || verb == "makefile" || verb == "build" || verb == "run") {
-        const int status = runProjectJob(driver, verb, file);
-        stop.finish();
-        if (status >= 0)
-            return status;
-    } else {
-        return usage();
-    }
+    // The job runs on a stack of the program's own size, as the IDE's compile
+    // does: a source too deeply nested is refused at one depth, whatever stack
+    // limit quvc was started under. The thread starts with the signals blocked.
+    int status = -1;
+    runOnParseStack([&] { status = runJob(driver, verb, file); });
     stop.finish();
+    if (status >= 0)
+        return status;
     out().flush();
     return driver.records().empty() ? kExitClean : kExitDiagnostics;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 
+#include "compiler/parser/parse_thread.hpp"
 #include "tools/common/terminal_text.hpp"
 #include "tools/quvdump/dump_common.hpp"
 #include "tools/quvdump/verbs.hpp"
@@ -52,8 +53,13 @@ int main(int argc, char** argv)
             continue;
         // A source that fails while it is read, or memory that runs out,
         // ends the verb with a line that says so rather than with an abort.
+        // The verb runs on a stack of the program's own size, as a compile
+        // does: a source too deeply nested is refused at one depth, whatever
+        // stack limit quvdump was started under.
         try {
-            return verb.run(argv[2]);
+            int status = quvdump::kExitStopped;
+            runOnParseStack([&] { status = verb.run(argv[2]); });
+            return status;
         } catch (const std::exception& ex) {
             std::cerr << "quvdump: " << verb.name << " stopped: " << ex.what() << '\n';
             return quvdump::kExitStopped;
