@@ -24,18 +24,7 @@ namespace {
 
 const int kModulus = 1000003;
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string num(long v) { return std::to_string(v); }
-std::string letter(int i) { return std::string(1, static_cast<char>('a' + i % 26)); }
-
-// A Writeln statement of ITEMS (QUV/E texts).
-std::string writelnOf(const std::string& lb, const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? ", " : "") + items[i];
-    return "LB = " + lb + " => Writeln(" + text + ");";
-}
 
 }  // namespace
 
@@ -78,6 +67,7 @@ void Generator::drawKinds()
         valueCallKind();
     if (syn_ && kinds_rng_.chance(18))
         rendezvousKind();
+    cornerKinds();
 }
 
 void Generator::kindStatements()

@@ -39,4 +39,16 @@ std::string sectionItems(const std::vector<std::string>& texts)
     return out;
 }
 
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string letter(int i) { return std::string(1, static_cast<char>('a' + i % 26)); }
+
+std::string writelnOf(const std::string& label, const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? ", " : "") + items[i];
+    return "LB = " + label + " => Writeln(" + text + ");";
+}
+
 }  // namespace quvgen
