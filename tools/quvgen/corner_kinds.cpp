@@ -22,19 +22,6 @@ std::string capital(int i) { return std::string(1, static_cast<char>('A' + i % 2
 
 }  // namespace
 
-void Generator::cornerKinds()
-{
-    Rng& r = kinds_rng_;
-    if (r.chance(10))
-        iopAppendKind();
-    if (r.chance(10))
-        filePutBackKind();
-    if (r.chance(8))
-        selectWaitsKind();
-    if (r.chance(8))
-        recordStringKind();
-}
-
 // A procedure that writes its %Iop/ String parameter in the action that
 // appends to a shared String, called with that String as the actual: the two
 // are one variable, so of the two commits the one written last wins, and an
@@ -290,9 +277,7 @@ void Generator::selectWaitsKind()
     kindLocals_.push_back(ns + ", " + nh + " : NM");
     kindMain_.push_back([=] {
         line("LB = " + kindLabel() + " => $O " + ns + " == " + s + " ^ $O " + nh + " == " + h + " ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => || [ " + ns + "(%Chn/ " + h1 + "(" + nh + ", *) | go(" + nh + ", *); %Chn/ " + h2 +
-             "(*, " + nh + ") | back(*, " + nh + ")); " + nh + "(%Chn/ " + h1 + "(*, " + ns + ") | go(*, " + ns +
-             "); %Chn/ " + h2 + "(" + ns + ", *) | back(" + ns + ", *)) ];");
+        line("LB = " + kindLabel() + " => " + pairStart(ns, nh, h1, h2, {"go", "back", "go", "back"}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }

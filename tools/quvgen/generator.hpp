@@ -281,7 +281,6 @@ private:
     void valueCallKind();
     void rendezvousKind();
     // corner_kinds.cpp: pieces for the corners the rest never comes to.
-    void cornerKinds();
     void iopAppendKind();
     void filePutBackKind();
     void selectWaitsKind();

@@ -27,5 +27,11 @@ std::string quoted(const std::string& s);
 std::string letter(int i);
 // The statement "LB = LABEL => Writeln(ITEMS);" of ITEMS, QUV/E texts.
 std::string writelnOf(const std::string& label, const std::vector<std::string>& items);
+// The parallel statement that starts the processes of controls A and B
+// joined by two channels, named H1 and H2 there: A sends on its formal
+// FORMALS[0] and receives on FORMALS[1]; B receives on FORMALS[2] and sends
+// on FORMALS[3].
+std::string pairStart(const std::string& a, const std::string& b, const std::string& h1, const std::string& h2,
+                      const std::vector<std::string>& formals);
 
 }  // namespace quvgen
