@@ -160,9 +160,9 @@ void Generator::declareGlobals(bool dprog)
         line("]");
     }
     // The shared String of the append beside channels and those of the other
-    // pieces of kinds.cpp are no variables the random statements are given.
-    // Only the first decides what is drawn, so that the others leave the
-    // rest of the program as it was.
+    // pieces (kinds.cpp, corner_kinds.cpp) are no variables the random
+    // statements are given. Only the first decides what is drawn, so that
+    // the others leave the rest of the program as it was.
     const std::string own = dprog || kindShared_.empty() ? "" : kindShared_ + " : String";
     std::string others;
     for (const std::string& v : dprog ? std::vector<std::string>() : kindVars_)

@@ -115,7 +115,7 @@ private:
     TypeRef basicOnly(const TypeRef& t) const { return file_ > 0 && !t->basic() ? basicType(Kind::Int) : t; }
     std::string varList(const std::vector<Var>& vars);
     void declareTypes();
-    // The %Type part: the types declareTypes drew, then those of the pieces of kinds.cpp.
+    // The %Type part: the types declareTypes drew, then those of the pieces.
     void writeTypes();
     std::vector<std::string> typeItems_;
     void declareGlobals(bool dprog);
