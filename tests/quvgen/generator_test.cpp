@@ -275,8 +275,10 @@ const Printing printing[] = {
     // Getc straight after Fopen reads the first character of the number
     // written first; Strings joined with a truth value and an Int.
     {567, "Getc after Fopen", {"getc(", "v20 + $f + (k4) mod 4"}},
-    // A project; a file that cannot be opened; sums that hold in float only.
-    {6, "project", {"<r1.e>", "nodir/", "= 0.3"}},
+    // A project; a file that cannot be opened; sums that hold in float only;
+    // a select whose alternatives are all false until the answer arrives,
+    // between asynchronous processes.
+    {6, "project", {"<r1.e>", "nodir/", "= 0.3", "asyn", "!! [ back? |>"}},
     // Once an agent's package procedure called a procedure of the program
     // with an actual that read a loop counter out of its reach.
     {1056, "an earlier fault", {}},
@@ -301,6 +303,15 @@ const Printing printing[] = {
     {191, "Itoc beside an append", {"?47 : itoc("}},
     {999, "Read beside an append", {"<r.in>", "?97 : read("}},
     {1288, "Fread beside an append", {"?39 : fread(", "fwriteln("}},
+    // A procedure writing its %Iop/ String parameter in the action that
+    // appends to the shared String it is given, then another.
+    {22, "an %Iop/ write beside an append to its actual", {"$o az3 = \"uy\" ^ $o gz1 = gz1 + ", "pz2(%iop/ gz1 | az3)"}},
+    // A file taking back twenty characters before its first, read as one
+    // word to its end, then asked for its end around a put-back there; a
+    // select whose alternatives are all false until the answer arrives.
+    {1, "a file's put-backs and end; a select that waits", {"ungetc(fz5, vz7)", "feof(fz5, vz10)", "!! [ back? |>"}},
+    // Records equal but for one String field, inside records compared.
+    {14, "records equal but for a String", {"tz4 = record(fz6 : int; fz5 : tz1)", "$o vz10.fz5.fz3 = "}},
 };
 
 std::string lowered(std::string text)

@@ -1,8 +1,9 @@
 // What the differential check draws: among a thousand random programs, at
 // least one in ten holds each of the pieces that reach what a program prints
 // (recursion, a channel carrying more than 8 values, a select whose taken
-// alternative shows, a channel test whose outcome is printed), and what
-// `quvgen kinds` says a program holds is what its expected output shows.
+// alternative shows, a channel test whose outcome is printed), the rarer
+// pieces at least one in thirty or fifty, and what `quvgen kinds` says a
+// program holds is what its expected output shows.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -66,6 +67,12 @@ TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
         ASSERT_NE(found, report.shares.end()) << kind;
         EXPECT_GE(found->second, 30) << kind;
     }
+    // The corners no other draw reaches, each in a few programs of a hundred.
+    for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string"}) {
+        const auto found = report.shares.find(kind);
+        ASSERT_NE(found, report.shares.end()) << kind;
+        EXPECT_GE(found->second, 50) << kind;
+    }
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds 1 0 2>/dev/null").status, 2);
     EXPECT_EQ(runCommand(std::string(QUVGEN_PATH) + " kinds x 3 2>/dev/null").status, 2);
 }
@@ -82,6 +89,10 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"shared-append", std::regex("(^|\n)shared [a-z]{3}\n")},
         {"value-call-append", std::regex("(^|\n)vc ")},
         {"rendezvous-print", std::regex("(^|\n)ready 0\nsent [0-9]+\n")},
+        {"iop-append", std::regex("(^|\n)iop [a-zA-Z]+ [a-zA-Z]+\n")},
+        {"file-putback", std::regex("(^|\n)file [\\s\\S]*<0>[\\s\\S]*<1>\n")},
+        {"select-waits", std::regex("(^|\n)waited b+ [0-9]+\n")},
+        {"record-string", std::regex("(^|\n)recs 1 0\nrecs 0 1\n")},
     };
     std::map<std::string, int> met;
     for (const auto& seed : report.bySeed) {

@@ -24,16 +24,16 @@ bool digit(int c)
 
 int Console::peek() const
 {
-    if (pushed_ != kEnd)
-        return pushed_;
+    if (!pushed_.empty())
+        return static_cast<unsigned char>(pushed_.back());
     return pos_ < data_.size() ? static_cast<unsigned char>(data_[pos_]) : kEnd;
 }
 
 int Console::bump()
 {
     const int c = peek();
-    if (pushed_ != kEnd)
-        pushed_ = kEnd;
+    if (!pushed_.empty())
+        pushed_.pop_back();
     else if (c != kEnd)
         ++pos_;
     return c;
@@ -158,10 +158,8 @@ void Console::putBack(const Value& source)
 {
     // An empty String puts back its terminating NUL.
     const char c = known(source).s.empty() ? '\0' : source.s[0];
-    if (pushed_ != kEnd)
-        throw Unpredictable{"a second character put back before the first was read"};
     failed_ = atEnd_ = false;
-    pushed_ = static_cast<unsigned char>(c);
+    pushed_ += c;
 }
 
 }  // namespace quvgen

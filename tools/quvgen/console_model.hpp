@@ -1,13 +1,14 @@
-// Standard input as a translated program reads it: std::cin over the C
-// library's stdin, as the translation's Read (operator>> into each item),
-// Getchar (get) and Ungetchar (the state cleared, then putback) use it. A
-// read that finds the stream failed or at its end fails and leaves its target
-// as it was; a number read that finds no digit gives 0 and fails the stream;
-// a failed stream fails every read after it until a character is put back.
+// Standard input, or a file, as a translated program reads it: std::cin over
+// the C library's stdin, or a file variable's stream, as the translation's
+// Read and Fread (operator>> into each item), Getchar and Getc (get) and
+// Ungetchar and Ungetc (the state cleared, then putback) use it. A read that
+// finds the stream failed or at its end fails and leaves its target as it
+// was; a number read that finds no digit gives 0 and fails the stream; a
+// failed stream fails every read after it until a character is put back. Any
+// number of characters can be put back; the last one put back is read first.
 //
 // What the model does not follow (an exponent in a Float, an Int beyond its
-// range, a second character put back before the first is read) is
-// Unpredictable.
+// range) is Unpredictable.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,8 @@ public:
     // Ungetchar: the stream's state is cleared and the first character of
     // SOURCE, a String, is read next.
     void putBack(const Value& source);
+    // Feof of a file that is open: a read met the end or failed.
+    bool endOrFailed() const { return failed_ || atEnd_; }
 
 private:
     static constexpr int kEnd = -1;
@@ -41,7 +44,7 @@ private:
     bool good() const { return !failed_ && !atEnd_; }
     std::string data_;
     std::size_t pos_ = 0;
-    int pushed_ = kEnd;  // the character put back, read next
+    std::string pushed_;  // the characters put back, the one read next last
     bool failed_ = false, atEnd_ = false;
 };
 

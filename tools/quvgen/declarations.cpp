@@ -33,7 +33,7 @@ void Generator::declareTypes()
     const int count = rng_.below(5);
     if (count == 0 && !rng_.chance(5))
         return;
-    std::vector<std::string> items;
+    std::vector<std::string>& items = typeItems_;
     for (int i = 0; i < count; ++i) {
         auto t = std::make_shared<Type>();
         t->name = fresh("T");
@@ -99,6 +99,12 @@ void Generator::declareTypes()
                         t->fields[1].name + " : Int)");
         types_.push_back(t);
     }
+}
+
+void Generator::writeTypes()
+{
+    std::vector<std::string> items = typeItems_;
+    items.insert(items.end(), kindTypes_.begin(), kindTypes_.end());
     if (items.empty())
         return;
     line(std::string("%Type") + " [");
@@ -153,11 +159,16 @@ void Generator::declareGlobals(bool dprog)
             line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
         line("]");
     }
-    // The shared String of the append beside channels (kinds.cpp) is no
-    // variable the random statements are given.
+    // The shared String of the append beside channels and those of the other
+    // pieces (kinds.cpp, corner_kinds.cpp) are no variables the random
+    // statements are given. Only the first decides what is drawn, so that
+    // the others leave the rest of the program as it was.
     const std::string own = dprog || kindShared_.empty() ? "" : kindShared_ + " : String";
+    std::string others;
+    for (const std::string& v : dprog ? std::vector<std::string>() : kindVars_)
+        others += "; " + v;
     if (!own.empty() && !rng_.chance(70)) {
-        line(std::string("%Var") + " [ " + own + " ]");
+        line(std::string("%Var") + " [ " + own + others + " ]");
     } else if (!own.empty() || rng_.chance(dprog ? 30 : 70)) {
         std::vector<Var> vars;
         const int n = 1 + rng_.below(4);
@@ -167,8 +178,10 @@ void Generator::declareGlobals(bool dprog)
             v.start = shaped(v.type, true);
             vars.push_back(v);
         }
-        line(std::string("%Var") + " [ " + varList(vars) + (own.empty() ? "" : "; " + own) + " ]");
+        line(std::string("%Var") + " [ " + varList(vars) + (own.empty() ? "" : "; " + own) + others + " ]");
         globals_.insert(globals_.end(), vars.begin(), vars.end());
+    } else if (!others.empty()) {
+        line(std::string("%Var") + " [ " + others.substr(2) + " ]");
     }
 }
 

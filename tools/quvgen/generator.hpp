@@ -115,6 +115,9 @@ private:
     TypeRef basicOnly(const TypeRef& t) const { return file_ > 0 && !t->basic() ? basicType(Kind::Int) : t; }
     std::string varList(const std::vector<Var>& vars);
     void declareTypes();
+    // The %Type part: the types declareTypes drew, then those of the pieces.
+    void writeTypes();
+    std::vector<std::string> typeItems_;
     void declareGlobals(bool dprog);
 
     // expressions.cpp: expressions and designators.
@@ -260,6 +263,7 @@ private:
     std::vector<std::string> kindProcedures_, kindProcesses_, kindLocals_;
     std::vector<std::function<void()>> kindMain_;
     std::string kindShared_;  // the shared String of the append beside channels, empty for none
+    std::vector<std::string> kindVars_, kindTypes_;  // the other pieces' shared variables and types, as declared
     std::string kindInput_;   // standard input of a program whose main body reads none but the Read of a value call
     // Names and labels of their own ("vz3", "sz4", no other name has a "z"
     // after its first letter), so that the rest of the program is written as
@@ -276,6 +280,11 @@ private:
     void sharedAppendKind();
     void valueCallKind();
     void rendezvousKind();
+    // corner_kinds.cpp: pieces for the corners the rest never comes to.
+    void iopAppendKind();
+    void filePutBackKind();
+    void selectWaitsKind();
+    void recordStringKind();
 };
 
 }  // namespace quvgen

@@ -24,18 +24,7 @@ namespace {
 
 const int kModulus = 1000003;
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string num(long v) { return std::to_string(v); }
-std::string letter(int i) { return std::string(1, static_cast<char>('a' + i % 26)); }
-
-// A Writeln statement of ITEMS (QUV/E texts).
-std::string writelnOf(const std::string& lb, const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? ", " : "") + items[i];
-    return "LB = " + lb + " => Writeln(" + text + ");";
-}
 
 }  // namespace
 
@@ -78,6 +67,16 @@ void Generator::drawKinds()
         valueCallKind();
     if (syn_ && kinds_rng_.chance(18))
         rendezvousKind();
+    // The corners no other draw comes to (corner_kinds.cpp), each in about
+    // one program in twelve.
+    if (kinds_rng_.chance(10))
+        iopAppendKind();
+    if (kinds_rng_.chance(10))
+        filePutBackKind();
+    if (kinds_rng_.chance(8))
+        selectWaitsKind();
+    if (kinds_rng_.chance(8))
+        recordStringKind();
 }
 
 void Generator::kindStatements()
@@ -400,9 +399,7 @@ void Generator::sharedAppendKind()
     kindMain_.push_back([=] {
         line("LB = " + kindLabel() + " => $O " + s + " = " + quoted(before) + " ^ $O " + nw + " == " + w + " ^ $O " + no +
              " == " + o + " ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => || [ " + nw + "(%Chn/ " + h1 + "(" + no + ", *) | go(" + no + ", *); %Chn/ " + h2 +
-             "(*, " + no + ") | back(*, " + no + ")); " + no + "(%Chn/ " + h1 + "(*, " + nw + ") | go(*, " + nw +
-             "); %Chn/ " + h2 + "(" + nw + ", *) | back(" + nw + ", *)) ];");
+        line("LB = " + kindLabel() + " => " + pairStart(nw, no, h1, h2, {"go", "back", "go", "back"}));
         line(writelnOf(kindLabel(), {"\"shared \"", s}));
         act([printed](Machine& m) { m.out += printed; });
     });
@@ -514,9 +511,7 @@ void Generator::rendezvousKind()
     kindLocals_.push_back(np + ", " + nc + " : NM");
     kindMain_.push_back([=] {
         line("LB = " + kindLabel() + " => $O " + np + " == " + p + " ^ $O " + nc + " == " + c + " ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => || [ " + np + "(%Chn/ " + h1 + "(" + nc + ", *) | out(" + nc + ", *); %Chn/ " + h2 +
-             "(*, " + nc + ") | back(*, " + nc + ")); " + nc + "(%Chn/ " + h1 + "(*, " + np + ") | inq(*, " + np +
-             "); %Chn/ " + h2 + "(" + np + ", *) | reply(" + np + ", *)) ];");
+        line("LB = " + kindLabel() + " => " + pairStart(np, nc, h1, h2, {"out", "back", "inq", "reply"}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }

@@ -39,4 +39,24 @@ std::string sectionItems(const std::vector<std::string>& texts)
     return out;
 }
 
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string letter(int i) { return std::string(1, static_cast<char>('a' + i % 26)); }
+
+std::string writelnOf(const std::string& label, const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? ", " : "") + items[i];
+    return "LB = " + label + " => Writeln(" + text + ");";
+}
+
+std::string pairStart(const std::string& a, const std::string& b, const std::string& h1, const std::string& h2,
+                      const std::vector<std::string>& formals)
+{
+    return "|| [ " + a + "(%Chn/ " + h1 + "(" + b + ", *) | " + formals[0] + "(" + b + ", *); %Chn/ " + h2 + "(*, " + b +
+           ") | " + formals[1] + "(*, " + b + ")); " + b + "(%Chn/ " + h1 + "(*, " + a + ") | " + formals[2] + "(*, " + a +
+           "); %Chn/ " + h2 + "(" + a + ", *) | " + formals[3] + "(" + a + ", *)) ];";
+}
+
 }  // namespace quvgen

@@ -161,6 +161,7 @@ void Generator::program()
         line(syn_ ? keyword(rng_, "Syn") : keyword(rng_, "Asyn"));
     declareTypes();
     drawKinds();
+    writeTypes();
     declareGlobals(false);
     fileGlobals_.assign(1, globals_);
     if (!mprog_)

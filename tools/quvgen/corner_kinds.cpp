@@ -1,0 +1,351 @@
+// Pieces for the corners the other draws never come to, each with what it
+// prints worked out as it is written: an %Iop/ String parameter written in
+// the action that appends to its actual; a file that takes back characters
+// other than those it read, several in a row, at its start, in its middle and
+// after its end, and is asked for its end right after its last character and
+// right after a character put back there; a select whose alternatives are all
+// false until another process answers; records equal but for one String
+// field. Like the pieces of kinds.cpp, each draws from the numbers of the
+// pieces and has names of its own, so that the rest of a program is drawn as
+// it was without it.
+#include "generator.hpp"
+
+namespace quvgen {
+
+namespace {
+
+std::string num(long v) { return std::to_string(v); }
+
+// A capital letter, which no file of a piece holds: what a file takes back
+// beside what it read.
+std::string capital(int i) { return std::string(1, static_cast<char>('A' + i % 26)); }
+
+}  // namespace
+
+// A procedure that writes its %Iop/ String parameter in the action that
+// appends to a shared String, called with that String as the actual: the two
+// are one variable, so of the two commits the one written last wins, and an
+// append made in place keeps the parameter's write under it. Now and then
+// the append comes first, and the procedure is called again with another
+// actual.
+void Generator::iopAppendKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("iop-append");
+    const std::string g = kindName("g"), p = kindName("p"), a = kindName("a"), v = kindName("v");
+    const std::string before = letter(r.below(26)) + letter(r.below(26)), added = letter(r.below(26)),
+                      put = capital(r.below(26)) + capital(r.below(26));
+    const int form = r.below(3);
+    const bool appendFirst = r.chance(25), readsParameter = r.chance(30), again = r.chance(40);
+    // What the parameter is given, from its value before the action.
+    const std::string write = form == 0 ? quoted(put) : form == 1 ? a + " + " + quoted(put) : quoted(put) + " + " + a;
+    auto written = [=](const std::string& old) { return form == 0 ? put : form == 1 ? old + put : put + old; };
+    const std::string append = "$O " + g + " = " + g + " + " + quoted(added) + (readsParameter ? " + " + a : "");
+    const std::string eqs = appendFirst ? append + " ^ $O " + a + " = " + write : "$O " + a + " = " + write + " ^ " + append;
+    kindVars_.push_back(g + " : String");
+    kindProcedures_.push_back("\t\t" + p + "(%Iop/ " + a + " : String) == [\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() +
+                              " => " + eqs + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $OLB = RETURN\n\t\t\t] ]\n");
+    // The call with the shared String: every value is computed from it as it
+    // was, then the commits go in the order written.
+    std::string shared = appendFirst ? written(before) : before + added + (readsParameter ? before : "");
+    std::string other = "m";
+    if (again) {
+        // The parameter another variable: both commits stand.
+        const std::string old = shared;
+        shared = old + added + (readsParameter ? other : "");
+        other = written(other);
+    }
+    const std::string printed = "iop " + shared + " " + other + "\n";
+    kindLocals_.push_back(v + " : String");
+    kindMain_.push_back([=] {
+        line("LB = " + kindLabel() + " => $O " + g + " = " + quoted(before) + " ^ $O " + v + " = \"m\" ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => " + p + "(%Iop/ " + g + " | " + a + ");");
+        if (again)
+            line("LB = " + kindLabel() + " => " + p + "(%Iop/ " + v + " | " + a + ");");
+        line(writelnOf(kindLabel(), {"\"iop \"", g, "\" \"", v}));
+        act([printed](Machine& m) { m.out += printed; });
+    });
+}
+
+namespace {
+
+// The statements of a file piece and what they print, run on the model of
+// the file as they are written: each Getc, Fread and Feof adds what it gave
+// to a String, which the piece prints at its end.
+class FileScript {
+public:
+    FileScript(const std::string& text, const std::vector<std::string>& names)
+        : file_(text), rest_(text), f_(names[0]), c_(names[1]), u_(names[2]), w_(names[3]), t_(names[4]), b_(names[5])
+    {
+    }
+    void getc()
+    {
+        add("Getc(" + f_ + ", " + c_ + ");", "$O " + t_ + " = " + t_ + " + " + c_);
+        file_.get(c_value_);
+        if (!rest_.empty())
+            rest_.erase(0, 1);
+        joined_ += c_value_.s;
+    }
+    // Takes back CH; an empty CH: the character Getc read last.
+    void ungetc(const std::string& ch)
+    {
+        if (ch.empty()) {
+            lines_.push_back("Ungetc(" + f_ + ", " + c_ + ");");
+        } else {
+            lines_.push_back("$O " + u_ + " = " + quoted(ch) + " ^ $OLB = NEXT;");
+            lines_.push_back("Ungetc(" + f_ + ", " + u_ + ");");
+        }
+        const Value back = ch.empty() ? c_value_ : stringValue(ch);
+        file_.putBack(back);
+        rest_.insert(0, 1, back.s[0]);
+    }
+    void fread()
+    {
+        add("Fread(" + f_ + ", " + w_ + ");", "$O " + t_ + " = " + t_ + " + \"(\" + " + w_ + " + \")\"");
+        file_.read(w_value_);
+        const std::size_t word = rest_.find_first_not_of(" \n");
+        rest_.erase(0, word == std::string::npos ? rest_.size() : rest_.find_first_of(" \n", word));
+        joined_ += "(" + w_value_.s + ")";
+    }
+    void feof()
+    {
+        add("Feof(" + f_ + ", " + b_ + ");", "$O " + t_ + " = " + t_ + " + \"<\" + " + b_ + " + \">\"");
+        joined_ += std::string("<") + (closed_ || file_.endOrFailed() ? "1" : "0") + ">";
+    }
+    void fclose()
+    {
+        lines_.push_back("Fclose(" + f_ + ");");
+        closed_ = true;
+    }
+    // The characters still to read, those taken back first.
+    const std::string& rest() const { return rest_; }
+    bool closed() const { return closed_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::string& joined() const { return joined_; }
+
+private:
+    void add(const std::string& call, const std::string& join)
+    {
+        lines_.push_back(call);
+        lines_.push_back(join + " ^ $OLB = NEXT;");
+    }
+    Console file_;
+    std::string rest_;
+    std::string f_, c_, u_, w_, t_, b_;
+    Value c_value_ = stringValue("-"), w_value_ = stringValue("-");
+    std::vector<std::string> lines_;
+    std::string joined_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+// A file written and opened again, then read a character at a time (now and
+// then a word) while characters other than those it holds are taken back,
+// several in a row: before the first read, in the middle and after the end,
+// where each is read again before the end is met once more. Its end is asked
+// for now and then, and always right after its last character, right after a
+// character taken back at the end and right after that one is read again.
+void Generator::filePutBackKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("file-putback");
+    static const std::vector<std::string> texts = {"ab", "abc", "x1 y2", "lo ng", "q", "a b c", "7z", "word"};
+    const std::string text = r.pick(texts) + (r.chance(50) ? "\n" : "");
+    const std::string f = kindName("f"), c = kindName("v"), u = kindName("v"), w = kindName("v"), t = kindName("v"),
+                      b = kindName("v");
+    FileScript s(text, {f, c, u, w, t, b});
+    auto maybeFeof = [&](int percent) {
+        if (r.chance(percent))
+            s.feof();
+    };
+    // A run of N taken back: capitals, now and then the character read last.
+    auto takeBack = [&](int n, bool last) {
+        for (int i = 0; i < n; ++i)
+            s.ungetc(last && r.chance(30) ? "" : capital(r.below(26)));
+    };
+    if (r.chance(60)) {
+        takeBack(1 + r.below(3), false);
+        maybeFeof(30);
+    }
+    for (int n = r.below(static_cast<int>(s.rest().size())); n > 0; --n) {
+        s.getc();
+        maybeFeof(15);
+    }
+    if (r.chance(80)) {
+        // Now and then more than the first room the file keeps for them.
+        takeBack(r.chance(10) ? 17 + r.below(4) : 1 + r.below(3), true);
+        maybeFeof(30);
+    }
+    while (!s.rest().empty()) {
+        if (r.chance(20) && s.rest().find_first_not_of(" \n") != std::string::npos)
+            s.fread();
+        else
+            s.getc();
+    }
+    // At the end: a read that finds nothing, the end, and what is taken back there.
+    s.feof();
+    if (r.chance(70)) {
+        s.getc();
+        s.feof();
+    }
+    takeBack(1 + r.below(3), true);
+    s.feof();
+    while (!s.rest().empty())
+        s.getc();
+    s.feof();
+    s.getc();
+    s.feof();
+    if (r.chance(30)) {
+        s.fclose();
+        s.feof();
+    }
+    const std::string printed = "file " + s.joined() + "\n";
+    kindLocals_.push_back(f + " : Stream");
+    kindLocals_.push_back(c + ", " + u + ", " + w + ", " + t + " : String");
+    kindLocals_.push_back(b + " : Bool");
+    const bool newline = text.back() == '\n';
+    const std::string written = newline ? text.substr(0, text.size() - 1) : text;
+    const std::vector<std::string> lines = s.lines();
+    const bool closed = s.closed();
+    kindMain_.push_back([=] {
+        line("LB = " + kindLabel() + " => $O " + c + " = \"-\" ^ $O " + w + " = \"-\" ^ $O " + t + " = \"\" ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
+        line("LB = " + kindLabel() + " => " + (newline ? "Fwriteln(" : "Fwrite(") + f + ", " + quoted(written) + ");");
+        line("LB = " + kindLabel() + " => Fclose(" + f + ");");
+        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
+        for (const std::string& l : lines)
+            line("LB = " + kindLabel() + " => " + l);
+        if (!closed)
+            line("LB = " + kindLabel() + " => Fclose(" + f + ");");
+        line(writelnOf(kindLabel(), {"\"file \"", t}));
+        act([printed](Machine& m) { m.out += printed; });
+    });
+}
+
+// A process that asks another for a value and then selects: every
+// alternative is false until the answer arrives, which the other sends only
+// after counting for a while, so the select must wait for it. Each answer
+// leaves its mark and changes an Int.
+void Generator::selectWaitsKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("select-waits");
+    const int rounds = 2 + r.below(6), start = r.below(50), mul = 1 + r.below(9), add = r.below(20);
+    const int delay = 20000 + r.below(30000);
+    const std::string s = kindName("w"), h = kindName("w");
+    const std::string i = kindName("v"), k = kindName("v"), x = kindName("v"), t = kindName("v");
+    const std::string hi = kindName("v"), hy = kindName("v"), hd = kindName("v");
+    const std::string head = kindLabel(), hhead = kindLabel(), dhead = kindLabel();
+    // The alternatives that never hold, and where among them the answer stands.
+    const std::vector<std::string> never = {i + " >= " + num(rounds), k + " < 0", t + " = \"zz\"", "$F"};
+    std::vector<std::string> alternatives;
+    for (int n = 1 + r.below(3); n > 0; --n)
+        alternatives.push_back(r.pick(never) + " |> $O " + t + " = " + t + " + \"n\" ^ $OLB = EXIT");
+    const std::string answer = "back? |> $O back ? " + x + " ^ $O " + t + " = " + t + " + \"b\" ^ $OLB = EXIT";
+    alternatives.insert(alternatives.begin() + r.below(static_cast<int>(alternatives.size()) + 1), answer);
+    std::string select;
+    for (const std::string& a : alternatives)
+        select += (select.empty() ? "" : ", ") + a;
+    kindProcesses_.push_back(
+        "\t\t" + s + "(%Chn/ go(*, j : NM) : Int; %Chn/ back(j : NM, *) : Int) == [\n\t\t\t%Loc [ " + i + ", " + k + ", " + x +
+        " : Int; " + t + " : String ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + i + " = 0 ^ $O " + k + " = " +
+        num(start) + " ^ $O " + x + " = 0 ^ $O " + t + " = \"\" ^ $OLB = NEXT;\n" + "\t\t\t\t* [ LB = " + head + " ^ " + i + " < " + num(rounds) +
+        " => ( $OLB = " + head + " | $OLB = EXIT )\n" + "\t\t\t\t\tLB = " + kindLabel() + " => $O go ! " + i +
+        " ^ $OLB = NEXT;\n" + "\t\t\t\t\tLB = " + kindLabel() + " => !! [ " + select + " ];\n" + "\t\t\t\t\tLB = " +
+        kindLabel() + " => $O " + k + " = (" + k + " * 3 + " + x + ") mod 100003 ^ $O " + i + " = " + i + " + 1 ^ $OLB = " +
+        head + " ];\n" + "\t\t\t\t" +
+        writelnOf(kindLabel(), {"\"waited \"", t, "\" \"", k}) + "\n" + "\t\t\t\tLB = " + kindLabel() +
+        " => $OLB = STOP\n\t\t\t] ]\n");
+    kindProcesses_.push_back(
+        "\t\t" + h + "(%Chn/ go(j : NM, *) : Int; %Chn/ back(*, j : NM) : Int) == [\n\t\t\t%Loc [ " + hi + ", " + hy + ", " +
+        hd + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + hi + " = 0 ^ $OLB = NEXT;\n" +
+        "\t\t\t\t* [ LB = " + hhead + " ^ " + hi + " < " + num(rounds) + " => ( $OLB = " + hhead + " | $OLB = EXIT )\n" +
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O go ? " + hy + " ^ $O " + hd + " = 0 ^ $OLB = NEXT;\n" +
+        "\t\t\t\t\t* [ LB = " + dhead + " ^ " + hd + " < " + num(delay) + " => ( $OLB = " + dhead + " | $OLB = EXIT )\n" +
+        "\t\t\t\t\t\tLB = " + kindLabel() + " => $O " + hd + " = " + hd + " + 1 ^ $OLB = " + dhead + " ];\n" +
+        "\t\t\t\t\tLB = " + kindLabel() + " => $O back ! " + hy + " * " + num(mul) + " + " + num(add) + " ^ $O " + hi +
+        " = " + hi + " + 1 ^ $OLB = " + hhead + " ];\n" + "\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t] ]\n");
+    long value = start;
+    std::string marks;
+    for (int n = 0; n < rounds; ++n) {
+        marks += "b";
+        value = (value * 3 + static_cast<long>(n) * mul + add) % 100003;
+    }
+    const std::string printed = "waited " + marks + " " + num(value) + "\n";
+    const std::string ns = kindName("n"), nh = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
+    kindLocals_.push_back(ns + ", " + nh + " : NM");
+    kindMain_.push_back([=] {
+        line("LB = " + kindLabel() + " => $O " + ns + " == " + s + " ^ $O " + nh + " == " + h + " ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => " + pairStart(ns, nh, h1, h2, {"go", "back", "go", "back"}));
+        act([printed](Machine& m) { m.out += printed; });
+    });
+}
+
+// Two records set alike and compared, then one String field of one of them
+// changed (a byte, its length, or emptied) and the two compared again: now
+// and then records that hold such a record.
+void Generator::recordStringKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("record-string");
+    const std::string type = kindName("T");
+    struct FieldValue {
+        std::string name, type, value;
+    };
+    std::vector<FieldValue> fields;
+    static const std::vector<std::string> strings = {"abc", "ab", "", "Q", "a b", "xyz"};
+    for (int n = 1 + r.below(3); n > 0; --n) {
+        switch (r.below(3)) {
+        case 0: fields.push_back({kindName("f"), "Int", num(r.below(100))}); break;
+        case 1: fields.push_back({kindName("f"), "Float", "1.5"}); break;
+        default: fields.push_back({kindName("f"), "Bool", r.chance(50) ? "$T" : "$F"}); break;
+        }
+    }
+    const std::size_t at = static_cast<std::size_t>(r.below(static_cast<int>(fields.size()) + 1));
+    const std::string same = r.pick(strings);
+    fields.insert(fields.begin() + static_cast<long>(at), {kindName("f"), "String", quoted(same)});
+    static const std::vector<std::string> changes = {"abd", "ab", "abc", "", "q", "a", "a b ", "xy"};
+    std::string changed = r.pick(changes);
+    if (changed == same)
+        changed += "z";
+    std::string declared = type + " = Record(";
+    for (std::size_t n = 0; n < fields.size(); ++n)
+        declared += (n ? "; " : "") + fields[n].name + " : " + fields[n].type;
+    kindTypes_.push_back(declared + ")");
+    // Now and then the records compared hold the records set.
+    const bool outer = r.chance(30);
+    const std::string outerType = outer ? kindName("T") : "", whole = kindName("f"), count = kindName("f");
+    if (outer)
+        kindTypes_.push_back(outerType + " = Record(" + count + " : Int; " + whole + " : " + type + ")");
+    const std::string a = kindName("v"), b = kindName("v"), oa = kindName("v"), ob = kindName("v");
+    const bool copied = r.chance(50), first = r.chance(50);
+    kindLocals_.push_back(a + ", " + b + " : " + type);
+    if (outer)
+        kindLocals_.push_back(oa + ", " + ob + " : " + outerType);
+    const std::string x = outer ? oa : a, y = outer ? ob : b;
+    const std::string field = (first ? x : y) + (outer ? "." + whole : "") + "." + fields[at].name;
+    kindMain_.push_back([=] {
+        std::string set;
+        for (const FieldValue& fv : fields)
+            set += "$O " + a + "." + fv.name + " = " + fv.value + " ^ ";
+        line("LB = " + kindLabel() + " => " + set + "$OLB = NEXT;");
+        if (copied) {
+            line("LB = " + kindLabel() + " => $O " + b + " = " + a + " ^ $OLB = NEXT;");
+        } else {
+            std::string again;
+            for (const FieldValue& fv : fields)
+                again += "$O " + b + "." + fv.name + " = " + fv.value + " ^ ";
+            line("LB = " + kindLabel() + " => " + again + "$OLB = NEXT;");
+        }
+        if (outer)
+            line("LB = " + kindLabel() + " => $O " + oa + "." + count + " = 7 ^ $O " + oa + "." + whole + " = " + a + " ^ $O " +
+                 ob + "." + count + " = 7 ^ $O " + ob + "." + whole + " = " + b + " ^ $OLB = NEXT;");
+        line(writelnOf(kindLabel(), {"\"recs \"", x + " = " + y, "\" \"", x + " /= " + y}));
+        line("LB = " + kindLabel() + " => $O " + field + " = " + quoted(changed) + " ^ $OLB = NEXT;");
+        line(writelnOf(kindLabel(), {"\"recs \"", x + " = " + y, "\" \"", x + " /= " + y}));
+        act([](Machine& m) { m.out += "recs 1 0\nrecs 0 1\n"; });
+    });
+}
+
+}  // namespace quvgen
