@@ -1,13 +1,13 @@
 #include "platform/safe_write.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,37 +62,144 @@ std::string folderPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A new file beside `target`, created as open(2) creates files (the umask
-// applies), so a file that did not exist gets the mode any new file gets.
-// It is named after the file, ".NAME.xxxxxx", so that one a crash leaves
-// tells whose it was; where that name is too long for the folder (NAME
-// nearly as long as a name may be), a short ".quv-xxxxxx" of our own.
-// -1 with errno set when the folder takes no new file.
-int createBeside(const std::string& target, std::string& temp) {
-    static std::atomic<unsigned> serial{0};
-    const std::string folder = folderPart(target);
-    std::string prefix = folder + "." + target.substr(folder.size()) + ".";
-    bool shortName = false;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long tag =
-            (static_cast<unsigned long>(now) ^ (static_cast<unsigned long>(getpid()) << 16)) + serial++ * 7919ul;
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%06lx", tag & 0xFFFFFFul);
-        temp = prefix + suffix;
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno == ENAMETOOLONG && !shortName) {
-            prefix = folder + ".quv-";
-            shortName = true;
-        } else if (errno != EEXIST) {
-            return -1;
+// The temporary file a write goes through beside `target`, created as
+// open(2) creates files (the umask applies), so a file that did not exist
+// gets the mode any new file gets.
+//
+// Where the file system makes files without a name (O_TMPFILE), it has none
+// while its bytes are written: it is linked into the folder only to be
+// renamed over the file at once, so a writer killed on the way leaves
+// nothing, but for that moment. Elsewhere it has its name from the start.
+// The name is one per file, ".NAME.quv-new" (so that one a crash leaves
+// tells whose it was), or ".quv-HASH.new" where that would be longer than
+// the folder takes. Its writer holds a lock on it from before it has the
+// name to its end: a file by that name that nobody holds was left by a
+// writer that is gone, and the next write of the same file removes it.
+class Temporary {
+public:
+    ~Temporary() { discard(); }
+
+    // Gone, with nothing left of it.
+    void discard() {
+        if (fd_ < 0)
+            return;
+        // Removed while still locked, so nobody takes it for a leftover first.
+        if (named_)
+            unlink(names_[which_].c_str());
+        close(fd_);
+        fd_ = -1;
+    }
+
+    // False with errno set when the folder takes no new file.
+    bool open(const std::string& target) {
+        const std::string folder = folderPart(target);
+        const std::string name = target.substr(folder.size());
+        names_[0] = folder + "." + name + ".quv-new";
+        names_[1] = folder + ".quv-" + hashOf(name) + ".new";
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0 && access(procPath().c_str(), F_OK) == 0) {
+            lock(fd_);
+            return true;
+        }
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+        return take([this](const std::string& temp) { return createNamed(temp); });
+    }
+
+    int fd() const { return fd_; }
+
+    // Puts the bytes in place of `target`; false with errno set.
+    bool replace(const std::string& target) {
+        if (!named_ && !take([this](const std::string& temp) { return link(temp); }))
+            return false;
+        if (rename(names_[which_].c_str(), target.c_str()) != 0)
+            return false;
+        named_ = false;
+        return true;
+    }
+
+private:
+    static std::string hashOf(const std::string& name) {
+        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        return hex;
+    }
+
+    static void lock(int fd) {
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    errno = EEXIST;
-    return -1;
-}
+
+    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    // Gives the temporary file one of its names by `step`, which fails with
+    // EEXIST while a leftover holds the name; false with errno set.
+    template <typename Step>
+    bool take(Step step) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (step(names_[which_]))
+                return true;
+            if (errno == ENAMETOOLONG && which_ == 0)
+                which_ = 1;
+            else if (errno != EEXIST || !removeLeftover(names_[which_]))
+                return false;
+        }
+        errno = EEXIST;
+        return false;
+    }
+
+    bool createNamed(const std::string& temp) {
+        fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return false;
+        lock(fd_);
+        // Taken away as a leftover in the moment before the lock: again.
+        struct stat st;
+        if (fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+            close(fd_);
+            fd_ = -1;
+            errno = EEXIST;
+            return false;
+        }
+        named_ = true;
+        return true;
+    }
+
+    bool link(const std::string& temp) {
+        named_ = linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        return named_;
+    }
+
+    // Frees `temp` of the file a writer that is gone left there: one nobody
+    // holds locked (a writer that lives is waited for). True when the name
+    // may be tried again.
+    static bool removeLeftover(const std::string& temp) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT;
+        int locked;
+        while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat held, there;
+        bool freed = locked == 0 && fstat(fd, &held) == 0;
+        // Still the file that was locked, not one a writer has put there since.
+        if (freed && lstat(temp.c_str(), &there) == 0 && there.st_dev == held.st_dev && there.st_ino == held.st_ino)
+            freed = unlink(temp.c_str()) == 0 || errno == ENOENT;
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return freed;
+    }
+
+    std::string names_[2];
+    int which_ = 0;
+    int fd_ = -1;
+    bool named_ = false;
+};
 
 const char* afterUndo(bool restored) {
     return restored ? "; its old contents were put back" : "; its old contents could not be put back";
@@ -176,9 +283,8 @@ bool writeFile(const std::string& target, const std::string& data, std::string& 
         return false;
     }
 
-    std::string temp;
-    const int fd = createBeside(target, temp);
-    if (fd < 0) {
+    Temporary temp;
+    if (!temp.open(target)) {
         if (!exists) {
             why.error = errno;
             reason = said(errno);
@@ -186,27 +292,18 @@ bool writeFile(const std::string& target, const std::string& data, std::string& 
         }
         return writeInPlace(target, data, reason, why);
     }
+    const int fd = temp.fd();
     // A new file under the old name must be the same file to everyone who
     // knows it: same owner and group, and no other name left on the old bytes.
     if (exists && (old.st_nlink > 1 || fchown(fd, old.st_uid, old.st_gid) != 0)) {
-        close(fd);
-        unlink(temp.c_str());
+        temp.discard();
         return writeInPlace(target, data, reason, why);
     }
-    bool ok = writeAll(fd, data) && (!exists || fchmod(fd, old.st_mode & 07777) == 0) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
+    bool ok = writeAll(fd, data) && (!exists || fchmod(fd, old.st_mode & 07777) == 0) && fsync(fd) == 0 &&
+              temp.replace(target);
     if (!ok) {
-        unlink(temp.c_str());
-        why.error = error;
-        reason = said(error);  // the old file was never touched
+        why.error = errno;
+        reason = said(errno);  // the old file was never touched
         return false;
     }
     syncFolderOf(target);

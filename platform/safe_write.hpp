@@ -23,7 +23,10 @@ namespace platform {
 // also when that file is not there yet: it is made where the chain of links
 // ends. No temporary file is left behind on any path, and any name the
 // folder takes can be written: the temporary file's own name is kept short
-// where the file's is long.
+// where the file's is long. A writer killed without a word leaves nothing
+// where the file system makes files without a name; elsewhere, or in the
+// moment the temporary file is named, it may leave that file, which the
+// next write of the same file removes.
 //
 // False when the file was not written, with `reason` saying why in a few
 // words (it does not repeat the path, but names the file a link leads to);

@@ -1,9 +1,11 @@
 // The nmake makefile of a project: compile each generated ".cpp" with cl.exe,
 // link the objects with link.exe and the run-time library quvfuncs.lib into
 // one console program. The folders of the run-time headers and library come
-// from nmake's environment (QUVINCLUDEPATH, QUVLIBPATH).
+// from nmake's environment (QUVINCLUDEPATH, QUVLIBPATH), in double quotes, so
+// that a folder may hold blanks.
 #include "compiler/driver/driver.hpp"
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -57,6 +59,17 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
             nameable = false;
         }
     }
+    // The folders come into the makefile's quotes as they are.
+    for (const char* folder : {"QUVINCLUDEPATH", "QUVLIBPATH"}) {
+        const char* value = std::getenv(folder);
+        const std::string why = value ? unnameable(value) : "";
+        if (!why.empty()) {
+            QUVException(*this, QUVException::OutputFileError, 0, 0, kWriter, project,
+                         "the makefile can't name the folder " + std::string(folder) + " names, " + value + ": " +
+                             why);
+            nameable = false;
+        }
+    }
     if (!nameable)
         return false;
     noteInputs(files, project);
@@ -80,11 +93,11 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
     std::ostringstream out;
     out << "ALL :" << exe << '\n'
         << "CPP = cl.exe" << '\n'
-        << "CFLAGS = -I$(QUVINCLUDEPATH) /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" "
+        << "CFLAGS = -I\"$(QUVINCLUDEPATH)\" /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" "
            "/D \"_MBCS\" /c"
         << '\n'
         << "LINK = link.exe" << '\n'
-        << "LDFLAGS = $(QUVLIBPATH)/quvfuncs.lib /nologo /subsystem:console /incremental:no /machine:I386 /out:"
+        << "LDFLAGS = \"$(QUVLIBPATH)/quvfuncs.lib\" /nologo /subsystem:console /incremental:no /machine:I386 /out:"
         << exe << '\n'
         << "OBJS = \\" << '\n';
     for (const std::string& file : files)

@@ -21,7 +21,12 @@
 //
 // A source that leads to the run-time header quv.hpp before anything else
 // compiles with the header precompiled beside cl.exe, where it fits
-// (precompiled_header.hpp).
+// (precompiled_header.hpp). Where the precompiled header no longer fits
+// (its files gone or damaged, a header it read changed), this call's
+// sources read the plain header while g++ makes it again beside them
+// (precompiled_maker.hpp), unless another build does so already; cl.exe
+// ends once that make has ended too, so nothing of it outlives the build,
+// and a stop ends it with the compiles.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,11 +35,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "platform/process_runner.hpp"
 #include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/precompiled_header.hpp"
+#include "platform/toolchain/precompiled_maker.hpp"
 #include "platform/toolchain/tool_arguments.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
@@ -42,25 +49,23 @@ namespace {
 
 const char kTool[] = "cl.exe";
 
-// g++'s options for every source, before its -D and -I options. No
-// optimisation: a program's loop that waits for another process to change a
-// shared variable relies on every read going to memory. The tool chain's
-// build precompiles the run-time header with these and the makefiles' macros.
-const char* const kOptions[] = {"-std=gnu++17", "-pthread"};
-
 // An object's hidden file: ".NAME.obj.cl-PID-N", N the source's place in the
 // call, so two sources with one object name do not share one.
 const char kObjectTag[] = ".cl-";
 const char kShortName[] = ".quv-cl-";  // where the object's name would make the name too long
 
-// The hidden files of this call, for a stop to remove; set before the first
-// compile starts and not changed after.
-const char* const* hiddenObjects = nullptr;
-size_t hiddenCount = 0;
+// The hidden files of this call (objects, a make of the precompiled header)
+// and the private folder of the precompiled header with its files, for a
+// stop to remove; set before the first compile starts and not changed after.
+const char* const* removedOnStop = nullptr;
+size_t removedCount = 0;
+const char* folderRemovedOnStop = nullptr;
 
-extern "C" void removeHiddenObjects(bool) {
-    for (size_t i = 0; i < hiddenCount; ++i)
-        unlink(hiddenObjects[i]);
+extern "C" void removeOwnFiles(bool) {
+    for (size_t i = 0; i < removedCount; ++i)
+        unlink(removedOnStop[i]);
+    if (folderRemovedOnStop)
+        rmdir(folderRemovedOnStop);
 }
 
 int refuse(const std::string& message) {
@@ -208,16 +213,57 @@ void report(const std::string& source, Compile& c) {
         std::cerr << kTool << ": " << c.error << std::endl;
 }
 
-// Compiles the sources side by side, at most `jobs` at a time, and reports
-// each in the order of the sources as soon as it and those before it are done.
+// A make of the precompiled header beside the compiles, whose output is
+// dropped: it changes nothing of the call but its speed.
+struct Remake {
+    explicit Remake(const std::string& folder) : maker(folder) {}
+    toolchain::PrecompiledMaker maker;
+    std::string header;
+    Compile step;
+};
+
+void finishRemake(Remake& remake, int exitCode) {
+    Compile& c = remake.step;
+    if (c.pid != 0)
+        remake.maker.finish(exitCode, c.error);
+    if (c.output >= 0)
+        close(c.output);
+    c.output = -1;
+    c.done = true;
+}
+
+void startRemake(Remake& remake) {
+    Compile& c = remake.step;
+    c.output = outputFile();
+    if (c.output >= 0)
+        c.pid = remake.maker.start(QUV_GXX, remake.header, toolchain::precompiledOptions(), c.output, c.error);
+    if (c.pid == 0)
+        finishRemake(remake, 2);
+}
+
+// The remake after the compiles, for those one after another.
+void remakeAfterwards(Remake& remake) {
+    startRemake(remake);
+    int exitCode = 0;
+    if (!remake.step.done && toolchain::awaitStep(remake.step.pid, exitCode) != 0)
+        finishRemake(remake, exitCode);
+}
+
+// Compiles the sources side by side, at most `jobs` at a time (the remake
+// first among them, where there is one), and reports each in the order of
+// the sources as soon as it and those before it are done.
 int compileSideBySide(const std::vector<std::string>& sources, const std::vector<Target>& targets,
-                      const std::vector<std::vector<std::string>>& commands, unsigned jobs) {
+                      const std::vector<std::vector<std::string>>& commands, unsigned jobs, Remake* remake) {
     std::vector<Compile> compiles(sources.size());
     size_t next = 0;
     size_t reported = 0;
     unsigned running = 0;
     int status = 0;
-    while (reported < sources.size()) {
+    if (remake) {
+        startRemake(*remake);
+        running += remake->step.done ? 0 : 1;
+    }
+    while (reported < sources.size() || (remake && !remake->step.done)) {
         while (running < jobs && next < sources.size()) {
             Compile& c = compiles[next];
             c.argv = commands[next];
@@ -238,6 +284,11 @@ int compileSideBySide(const std::vector<std::string>& sources, const std::vector
         const pid_t ended = toolchain::awaitStep(-1, exitCode);
         if (ended == 0)
             break;
+        if (remake && !remake->step.done && ended == remake->step.pid) {
+            finishRemake(*remake, exitCode);
+            --running;
+            continue;
+        }
         for (size_t i = 0; i < compiles.size(); ++i) {
             Compile& c = compiles[i];
             if (c.pid != ended || c.done)
@@ -251,11 +302,25 @@ int compileSideBySide(const std::vector<std::string>& sources, const std::vector
     return status;
 }
 
+// The make of the precompiled header in `folder` from `header`, where one
+// is due and no other maker is at work; null otherwise.
+std::unique_ptr<Remake> remakeFor(const std::string& folder, const std::string& header,
+                                  const std::vector<std::string>& options, const std::vector<std::string>& includes) {
+    if (header.empty())
+        return nullptr;
+    auto remake = std::make_unique<Remake>(folder);
+    // Another maker may have ended since the folder was looked at.
+    if (!remake->maker.lock(false) || !toolchain::PrecompiledHeader(folder, options, includes).stale())
+        return nullptr;
+    remake->header = header;
+    return remake;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Within the grace make gives us, so that the compilers are gone first.
-    toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeHiddenObjects});
+    toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeOwnFiles});
     std::vector<std::string> words;
     std::string error;
     if (!toolchain::expandResponseFiles(std::vector<std::string>(argv + 1, argv + argc), words, error))
@@ -263,7 +328,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> flags;
     std::vector<std::string> includes;
-    std::vector<std::string> options(std::begin(kOptions), std::end(kOptions));
+    std::vector<std::string> options = toolchain::compilerOptions();
     std::vector<std::string> sources;
     bool compileOnly = false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -304,7 +369,9 @@ int main(int argc, char** argv) {
     if (jobs == 0)
         return refuse("QUV_CL_JOBS must be a positive number of compile jobs");
 
-    const toolchain::PrecompiledHeader precompiled(toolchain::precompiledFolder(), options, includes);
+    const std::string folder = toolchain::precompiledFolder();
+    toolchain::PrecompiledHeader precompiled(folder, options, includes);
+    std::string remakeHeader;
     std::vector<Target> targets;
     std::vector<std::vector<std::string>> commands;
     for (const std::string& source : sources) {
@@ -313,7 +380,8 @@ int main(int argc, char** argv) {
         targets.push_back({object, toolchain::hiddenOutput(object, kObjectTag, kShortName, serial)});
         toolchain::removeLeftovers(object, kObjectTag, kShortName);
         std::vector<std::string> gxx = {QUV_GXX};
-        gxx.insert(gxx.end(), std::begin(kOptions), std::end(kOptions));
+        const std::vector<std::string> always = toolchain::compilerOptions();
+        gxx.insert(gxx.end(), always.begin(), always.end());
         gxx.insert(gxx.end(),
                    {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
         const std::string header = precompiled.forcedInclude(source);
@@ -323,18 +391,31 @@ int main(int argc, char** argv) {
         }
         gxx.insert(gxx.end(), flags.begin(), flags.end());
         commands.push_back(gxx);
+        if (remakeHeader.empty())
+            remakeHeader = precompiled.remakeFrom(source);
     }
-    std::vector<const char*> hidden;
+    const std::unique_ptr<Remake> remake = remakeFor(folder, remakeHeader, options, includes);
+    std::vector<std::string> removed;
     for (const Target& target : targets)
-        hidden.push_back(target.hidden.c_str());
+        removed.push_back(target.hidden);
+    if (remake)
+        for (const std::string& file : remake->maker.hiddenFiles())
+            removed.push_back(file);
+    const std::string& own = precompiled.privateFolder();
+    if (!own.empty())
+        removed.insert(removed.end(), {own + "/quv.hpp.gch", own + "/quv.hpp"});
+    std::vector<const char*> names;
+    for (const std::string& file : removed)
+        names.push_back(file.c_str());
     {
         const toolchain::StopsHeld held;
-        hiddenObjects = hidden.data();
-        hiddenCount = hidden.size();
+        removedOnStop = names.data();
+        removedCount = names.size();
+        folderRemovedOnStop = own.empty() ? nullptr : own.c_str();
     }
     int status = 0;
-    if (jobs > 1 && sources.size() > 1) {
-        status = compileSideBySide(sources, targets, commands, jobs);
+    if (jobs > 1 && (sources.size() > 1 || remake)) {
+        status = compileSideBySide(sources, targets, commands, jobs, remake.get());
     } else {
         for (size_t i = 0; i < sources.size(); ++i) {
             std::cout << sources[i] << std::endl;
@@ -345,9 +426,12 @@ int main(int argc, char** argv) {
             if (code != 0)
                 status = code;
         }
+        if (remake)
+            remakeAfterwards(*remake);
     }
     // Every hidden file is in place or gone; the names go with this frame.
     const toolchain::StopsHeld held;
-    hiddenCount = 0;
+    removedCount = 0;
+    folderRemovedOnStop = nullptr;
     return status;
 }

@@ -42,6 +42,13 @@ std::string hiddenOutput(const std::string& output, const std::string& tag, cons
     return folder + (name.size() + id.size() <= NAME_MAX ? name : shortName) + id;
 }
 
+bool leftByAGoneProcess(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const pid_t owner = ownerOf(name, prefix.size());
+    return owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+}
+
 void removeLeftovers(const std::string& output, const std::string& tag, const std::string& shortName) {
     const std::string folder = folderOf(output);
     const std::string name = "." + output.substr(folder.size()) + tag;
@@ -50,11 +57,7 @@ void removeLeftovers(const std::string& output, const std::string& tag, const st
         return;
     while (const dirent* entry = readdir(entries)) {
         const std::string file = entry->d_name;
-        pid_t owner = 0;
-        for (const std::string& start : {name, shortName})
-            if (file.size() > start.size() && file.compare(0, start.size(), start) == 0)
-                owner = ownerOf(file, start.size());
-        if (owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH)
+        if (leftByAGoneProcess(file, name) || leftByAGoneProcess(file, shortName))
             unlink((folder + file).c_str());
     }
     closedir(entries);

@@ -19,6 +19,11 @@ namespace toolchain {
 std::string hiddenOutput(const std::string& output, const std::string& tag, const std::string& shortName,
                          int serial = -1);
 
+// Whether the name `name` (of a hidden file, or of a folder a tool keeps for
+// itself) is `prefix` followed by the id of a process that no longer runs,
+// and at most "-" and a serial.
+bool leftByAGoneProcess(const std::string& name, const std::string& prefix);
+
 // Removes the hidden files of `output` (and those of the short form) in its
 // folder whose process no longer runs.
 void removeLeftovers(const std::string& output, const std::string& tag, const std::string& shortName);

@@ -148,6 +148,16 @@ std::string Makefile::macroValue(const std::string& name, int depth) const {
     return own == macros.end() ? "" : expand(own->second, nullptr, depth + 1);
 }
 
+std::vector<std::string> Makefile::replacedByEnvironment() const {
+    std::vector<std::string> replaced;
+    for (const auto& [name, value] : macros) {
+        const char* environment = std::getenv(name.c_str());
+        if (environmentFirst && environment && environment != value)
+            replaced.push_back(name);
+    }
+    return replaced;
+}
+
 std::string Makefile::expand(const std::string& text, const std::string* sources, int depth) const {
     if (depth > 50)
         fail("a macro that expands into itself: " + text);

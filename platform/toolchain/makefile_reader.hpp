@@ -53,6 +53,9 @@ struct Makefile {
     // `text` with $(NAME) replaced by the macro's value, $$ by "$" and $< by `sources`
     // (an error where there is none); throws MakefileError.
     std::string expand(const std::string& text, const std::string* sources, int depth = 0) const;
+    // The makefile's macros whose place the environment takes with a value
+    // of its own (environment first), in the order of their names.
+    std::vector<std::string> replacedByEnvironment() const;
 
 private:
     std::string macroValue(const std::string& name, int depth) const;

@@ -36,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -85,6 +86,8 @@ public:
 
     void read(const std::string& file);
     void buildDefault();
+    // Says which of the makefile's macros the environment replaced, after a failure.
+    void tellReplacedMacros() const;
 
 private:
     std::string expand(const std::string& text, const std::string* sources) const {
@@ -374,6 +377,21 @@ void Make::buildDefault() {
     flushBatch();
 }
 
+// A failed build whose macros came from the environment in part (CFLAGS
+// set in the user's shell, say) names them: the makefile's own would have
+// been used without /E.
+void Make::tellReplacedMacros() const {
+    const std::vector<std::string> replaced = makefile.replacedByEnvironment();
+    if (replaced.empty())
+        return;
+    std::string names;
+    for (const std::string& name : replaced)
+        names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "nmake: the environment's " << names << " replaced the makefile's macro"
+              << (replaced.size() > 1 ? "s" : "") << " of " << (replaced.size() > 1 ? "those names" : "that name")
+              << " (option /E)" << std::endl;
+}
+
 bool readOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -403,19 +421,24 @@ int main(int argc, char** argv) {
     // The inline files go at once; the command has half of a stop's grace
     // to end, so that make is done before what stops it kills the group.
     toolchain::endStepsOnStop(platform::kStopGrace / 2, {removeLiveFiles, removeTargetOfAFailedStep});
+    Options options;
+    std::unique_ptr<Make> make;
+    std::string failure;
     try {
-        Options options;
         readOptions(argc, argv, options);
-        Make make(options);
-        make.read(options.makefile);
-        make.buildDefault();
+        make = std::make_unique<Make>(options);
+        make->read(options.makefile);
+        make->buildDefault();
     } catch (const Failure& f) {
-        std::cout.flush();
-        std::cerr << "nmake: " << f.message << std::endl;
-        return kFailed;
+        failure = f.message;
     } catch (const toolchain::MakefileError& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
         std::cout.flush();
-        std::cerr << "nmake: " << e.what() << std::endl;
+        std::cerr << "nmake: " << failure << std::endl;
+        if (make)
+            make->tellReplacedMacros();
         return kFailed;
     }
     return 0;

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <set>
 
+#include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/precompiled_record.hpp"
 
 namespace toolchain {
@@ -21,33 +21,9 @@ namespace {
 // a whole header that might be the run-time header (far larger than it).
 constexpr std::size_t kMostBytes = 1 << 20;
 
-// The first `limit` bytes of a regular file (a pipe or a device is not read:
-// its bytes would be gone for the compiler); false when it cannot be read.
-bool readStart(const std::string& path, std::size_t limit, std::string& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bytes.clear();
-    char buffer[65536];
-    while (ok && bytes.size() < limit) {
-        const ssize_t n = read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return ok;
-}
-
 // The whole file; false when it is longer than a header would be.
 bool readAll(const std::string& path, std::string& bytes) {
-    return readStart(path, kMostBytes, bytes) && bytes.size() < kMostBytes;
+    return readFileStart(path, kMostBytes, bytes) && bytes.size() < kMostBytes;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -63,14 +39,17 @@ std::string folderOf(const std::string& path) {
 }
 
 // The file `#include "name"` in `includer` stands for, as g++ looks for it:
-// in the includer's folder, then in the include folders in order; empty when
-// it is elsewhere or nowhere.
-std::string findQuoted(const std::string& name, const std::string& includer, const std::vector<std::string>& includes) {
+// in the includer's folder, then in the include folders in order, which
+// sets `inIncludeFolder`; empty when it is elsewhere or nowhere.
+std::string findQuoted(const std::string& name, const std::string& includer, const std::vector<std::string>& includes,
+                       bool& inIncludeFolder) {
+    inIncludeFolder = false;
     if (name[0] == '/')
         return isRegularFile(name) ? name : std::string();
     const std::string here = folderOf(includer);
     if (isRegularFile(here + "/" + name))
         return here + "/" + name;
+    inIncludeFolder = true;
     for (const std::string& folder : includes)
         if (isRegularFile(folder + "/" + name))
             return folder + "/" + name;
@@ -188,16 +167,29 @@ std::vector<std::string> environmentIncludes() {
     return folders;
 }
 
-bool modifiedAt(const std::string& path, struct timespec& time) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        return false;
-    time = st.st_mtim;
-    return true;
+// The private folders of this tool in the temporary folder:
+// "quv-pch-PID-SERIAL".
+const char kPrivateTag[] = "quv-pch-";
+
+void removePrivateFolder(const std::string& folder) {
+    unlink((folder + "/quv.hpp.gch").c_str());
+    unlink((folder + "/quv.hpp").c_str());
+    rmdir(folder.c_str());
 }
 
-bool later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+// Removes the private folders in `parent` of processes that are gone
+// (killed without a word).
+void removeLeftFolders(const std::string& parent) {
+    DIR* dir = opendir(parent.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = readdir(dir))
+        if (leftByAGoneProcess(entry->d_name, kPrivateTag))
+            left.push_back(parent + "/" + entry->d_name);
+    closedir(dir);
+    for (const std::string& folder : left)
+        removePrivateFolder(folder);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -277,58 +269,131 @@ std::string precompiledFolder() {
     return folderOf(std::string(self, static_cast<std::size_t>(n))) + "/pch";
 }
 
+std::vector<std::string> compilerOptions() {
+    // No optimisation: a program's loop that waits for another process to
+    // change a shared variable relies on every read going to memory.
+    return {"-std=gnu++17", "-pthread"};
+}
+
+std::vector<std::string> precompiledOptions() {
+    std::vector<std::string> options = compilerOptions();
+    for (const char* macro : {"-DWIN32", "-DNDEBUG", "-D_CONSOLE", "-D_MBCS"})
+        options.push_back(macro);
+    return options;
+}
+
 PrecompiledHeader::PrecompiledHeader(const std::string& folder, const std::vector<std::string>& options,
                                      const std::vector<std::string>& includes_)
     : includes(includes_) {
     const std::vector<std::string> fromEnvironment = environmentIncludes();
     includes.insert(includes.end(), fromEnvironment.begin(), fromEnvironment.end());
-    if (!folder.empty() && fits(folder, options))
-        copy = folder + "/quv.hpp";
+    // A make again is for the makefiles' compiles only.
+    if (!folder.empty())
+        isStale = !fits(folder, options) && options == precompiledOptions();
+}
+
+PrecompiledHeader::~PrecompiledHeader() {
+    if (!own.empty())
+        removePrivateFolder(own);
+    if (gch >= 0)
+        close(gch);
 }
 
 bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::string>& options) {
-    std::string written, rule;
-    if (!readAll(folder + "/quv.hpp.options", written) || lines(written) != options)
+    PrecompiledFiles files;
+    if (!readAll(folder + "/quv.hpp.options", files.options) || lines(files.options) != options)
         return false;
-    if (!readAll(folder + "/quv.hpp", header) || !readAll(folder + "/quv.hpp.d", rule))
+    if (!readAll(folder + "/quv.hpp", files.header) || !readAll(folder + "/quv.hpp.d", files.rule) ||
+        !readAll(folder + "/quv.hpp.record", files.record))
         return false;
-    struct timespec made, read;
-    if (!modifiedAt(folder + "/quv.hpp.gch", made))
-        return false;
-    const std::vector<std::string> headers = ruleDependencies(rule);
+    header = files.header;
+    copyVouched = recordVouchesFor(files, header);
+    const std::vector<std::string> headers = ruleDependencies(files.rule);
     if (headers.empty())
         return false;
-    for (const std::string& h : headers)
-        if (!modifiedAt(h, read) || later(read, made))
-            return false;
-    // The first is the copy itself, the rest the system's headers.
+    // The first is the copy itself, the rest the system's headers. One
+    // hidden by an include folder is no matter of the folder's files: the
+    // folder is not stale, but does not fit these compiles.
     const std::set<std::string> names = namesFoundBy(std::vector<std::string>(headers.begin() + 1, headers.end()));
     for (const std::string& include : includes)
         if (holdsAny(include, names))
-            return false;
+            return true;
     // Last, as it may read the whole .gch.
-    return recordHolds(folder, header, rule);
+    gch = openVouchedGch(folder, files);
+    return gch >= 0;
 }
 
-std::string PrecompiledHeader::forcedInclude(const std::string& source) const {
-    if (copy.empty())
-        return std::string();
+template <typename Visit>
+bool PrecompiledHeader::followIncludes(const std::string& source, Visit visit) const {
     std::string file = source, bytes;
-    if (!readStart(file, kMostBytes, bytes))
-        return std::string();
+    if (!readFileStart(file, kMostBytes, bytes))
+        return false;
     // A generated source reaches the header in two steps (its inner-type
     // header, then its prototype header); a few more are allowed.
     for (int depth = 0; depth < 8; ++depth) {
         const std::string name = firstQuotedInclude(bytes);
+        bool inIncludeFolder = false;
         if (name.empty())
-            return std::string();
-        file = findQuoted(name, file, includes);
-        if (file.empty() || !readStart(file, kMostBytes, bytes))
-            return std::string();
-        if (bytes == header)
-            return copy;
+            return false;
+        file = findQuoted(name, file, includes, inIncludeFolder);
+        if (file.empty() || !readFileStart(file, kMostBytes, bytes))
+            return false;
+        if (visit(file, bytes, inIncludeFolder))
+            return true;
     }
-    return std::string();
+    return false;
+}
+
+std::string PrecompiledHeader::forcedInclude(const std::string& source) {
+    if (gch < 0 || !followIncludes(source, [this](const std::string&, const std::string& bytes, bool) {
+            return bytes == header;
+        }))
+        return std::string();
+    return makePrivateFolder() ? own + "/quv.hpp" : std::string();
+}
+
+std::string PrecompiledHeader::remakeFrom(const std::string& source) const {
+    std::string from;
+    if (!isStale)
+        return from;
+    followIncludes(source, [&](const std::string& file, const std::string& bytes, bool inIncludeFolder) {
+        const bool runtime = copyVouched ? bytes == header
+                                         : inIncludeFolder && file.size() >= 8 &&
+                                               file.compare(file.size() - 8, 8, "/quv.hpp") == 0;
+        if (runtime)
+            from = bytes;
+        return runtime;
+    });
+    return from;
+}
+
+bool PrecompiledHeader::makePrivateFolder() {
+    if (!own.empty())
+        return true;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string parent = tmp && *tmp ? tmp : "/tmp";
+    removeLeftFolders(parent);
+    std::string folder;
+    for (int serial = 0; folder.empty(); ++serial) {
+        const std::string name = parent + "/" + kPrivateTag + std::to_string(getpid()) + "-" + std::to_string(serial);
+        if (mkdir(name.c_str(), 0700) == 0)
+            folder = name;
+        else if (errno != EEXIST || serial == 100)
+            return false;
+    }
+    const std::string copy = folder + "/quv.hpp";
+    const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool made = fd >= 0 && write(fd, header.data(), header.size()) == static_cast<ssize_t>(header.size());
+    if (fd >= 0)
+        made = close(fd) == 0 && made;
+    const std::string checked = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(gch);
+    made = made && symlink(checked.c_str(), (folder + "/quv.hpp.gch").c_str()) == 0;
+    if (!made) {
+        removePrivateFolder(folder);
+        return false;
+    }
+    own = folder;
+    return true;
 }
 
 }  // namespace toolchain

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/safe_write.hpp"
+#include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
 namespace toolchain {
@@ -20,7 +22,9 @@ namespace toolchain {
 namespace {
 
 const char kHeader[] = "quv.hpp";
+const char kOptions[] = "quv.hpp.options";
 const char kRule[] = "quv.hpp.d";
+const char kRulePart[] = ".quv.hpp.d.part";
 const char kGch[] = "quv.hpp.gch";
 const char kPart[] = ".quv.hpp.gch.part";
 const char kRecord[] = "quv.hpp.record";
@@ -29,6 +33,9 @@ const char kStamp[] = "quv.hpp.gch.checked";
 // How old a .gch's change time must be for a stamp: more than the clock's
 // resolution for file times.
 constexpr time_t kSettledSeconds = 2;
+
+// The most bytes of a header list: far more than g++ writes for quv.hpp.
+constexpr std::size_t kMostRuleBytes = 1 << 20;
 
 // A checksum that any change of the bytes alters but for a chance of one in
 // 2^64: the rounds of xxHash64 over four lanes of 8-byte words, then the
@@ -123,55 +130,66 @@ std::string recordLineOf(const std::string& name, int fd, struct stat& before) {
     return recordLine(name, static_cast<std::uint64_t>(before.st_size), sum);
 }
 
-std::string readSmallFile(const std::string& path) {
-    std::string bytes;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 4096) {
-        char buffer[4096];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            bytes.assign(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return bytes;
-}
-
-// What the stamp says of a .gch: its record line, then the figures that
-// change with its bytes.
-std::string stampOf(const std::string& gchLine, const struct stat& st) {
+// The figures of a file that change with its bytes, on one line.
+std::string stateOf(const struct stat& st) {
     std::ostringstream text;
-    text << gchLine << st.st_dev << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << ' '
+    text << st.st_dev << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << ' '
          << st.st_mtim.tv_nsec << ' ' << st.st_ctim.tv_sec << ' ' << st.st_ctim.tv_nsec << '\n';
     return text.str();
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+// What the stamp says of a .gch: its record line, then its state.
+std::string stampOf(const std::string& gchLine, const struct stat& st) {
+    return gchLine + stateOf(st);
 }
 
-// Whether the .gch has the bytes of its line `gchLine`: by its stamp, or by
-// reading it, after which a stamp is left where it can be.
-bool gchHolds(const std::string& folder, const std::string& gchLine) {
+// The state of each header of `headers` but the first (quv.hpp itself), a
+// line each; "-" for one that is not there.
+std::string headerStates(const std::vector<std::string>& headers) {
+    std::string states;
+    for (std::size_t i = 1; i < headers.size(); ++i) {
+        struct stat st;
+        states += stat(headers[i].c_str(), &st) == 0 ? stateOf(st) : "-\n";
+    }
+    return states;
+}
+
+bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The header of `headers` (the first aside) that is missing or changed at
+// `started` or later; empty when none is.
+std::string changedSince(const std::vector<std::string>& headers, const struct timespec& started) {
+    for (std::size_t i = 1; i < headers.size(); ++i) {
+        struct stat st;
+        if (stat(headers[i].c_str(), &st) != 0 || !later(started, st.st_ctim))
+            return headers[i];
+    }
+    return std::string();
+}
+
+// The .gch open for reading when it has the bytes of its line `gchLine`,
+// known by its stamp, or by reading it, after which a stamp is left where it
+// can be; -1 otherwise.
+int openHoldingGch(const std::string& folder, const std::string& gchLine) {
     const std::string gch = folder + "/" + kGch;
     const int fd = open(gch.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat before, after;
     if (fstat(fd, &before) != 0) {
         close(fd);
-        return false;
+        return -1;
     }
     // A .gch cut short is told by its size alone.
     const std::string sized = std::string(kGch) + " " + std::to_string(before.st_size) + " ";
-    bool holds = readSmallFile(folder + "/" + kStamp) == stampOf(gchLine, before);
+    std::string stamp;
+    bool holds = readFileStart(folder + "/" + kStamp, 4096, stamp) && stamp == stampOf(gchLine, before);
     if (!holds && gchLine.compare(0, sized.size(), sized) == 0) {
         // A file changed while it was read is not vouched for.
-        holds = recordLineOf(kGch, fd, before) == gchLine && fstat(fd, &after) == 0 && sameFile(before, after);
+        holds = recordLineOf(kGch, fd, before) == gchLine && fstat(fd, &after) == 0 &&
+                stateOf(before) == stateOf(after);
         // The stamp must not outlive bytes a crash could still take.
         if (holds && before.st_ctim.tv_sec + kSettledSeconds < std::time(nullptr) && fdatasync(fd) == 0) {
             const StopsHeld held;
@@ -179,8 +197,10 @@ bool gchHolds(const std::string& folder, const std::string& gchLine) {
             platform::WriteFileSafely(folder + "/" + kStamp, stampOf(gchLine, before), reason);
         }
     }
+    if (holds)
+        return fd;
     close(fd);
-    return holds;
+    return -1;
 }
 
 bool failWith(std::string& error, const std::string& what) {
@@ -190,13 +210,55 @@ bool failWith(std::string& error, const std::string& what) {
 
 }  // namespace
 
-bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
-    const std::string part = folder + "/" + kPart;
+struct timespec fileClockNow() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.clear();
+    std::vector<char> buffer(65536);
+    while (ok && bytes.size() < limit) {
+        const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), limit - bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error) {
+    std::string rule;
+    if (!readFileStart(folder + "/" + kRulePart, kMostRuleBytes, rule) || rule.size() == kMostRuleBytes) {
+        error = "cannot read " + folder + "/" + kRulePart;
+        return false;
+    }
+    const std::vector<std::string> headers = ruleDependencies(rule);
+    if (headers.empty()) {
+        error = folder + "/" + kRulePart + " names no header";
+        return false;
+    }
+    const std::string changed = changedSince(headers, started);
+    if (!changed.empty()) {
+        error = changed + " is gone or changed while it was precompiled";
+        return false;
+    }
     std::string record;
     const struct {
         const char* file;
         const char* name;  // in the record
-    } files[] = {{kHeader, kHeader}, {kRule, kRule}, {kPart, kGch}};
+    } files[] = {{kHeader, kHeader}, {kOptions, kOptions}, {kRulePart, kRule}, {kPart, kGch}};
     for (const auto& f : files) {
         const std::string path = folder + "/" + f.file;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -210,7 +272,8 @@ bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
         errno = number;
         if (!synced)
             return failWith(error, "cannot read " + path + " whole");
-        record += line;
+        // The .gch's line comes last, after the headers it read.
+        record += (f.file == kPart ? headerStates(headers) : "") + line;
     }
     unlink((folder + "/" + kStamp).c_str());
     std::string reason;
@@ -218,8 +281,9 @@ bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
         error = platform::WriteFailureMessage(folder + "/" + kRecord, reason);
         return false;
     }
-    if (std::rename(part.c_str(), (folder + "/" + kGch).c_str()) != 0)
-        return failWith(error, "cannot name " + part + " " + kGch);
+    for (const auto& [from, to] : {std::make_pair(kRulePart, kRule), std::make_pair(kPart, kGch)})
+        if (std::rename((folder + "/" + from).c_str(), (folder + "/" + to).c_str()) != 0)
+            return failWith(error, "cannot name " + folder + "/" + from + " " + to);
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || fsync(dir) != 0) {
         if (dir >= 0)
@@ -230,17 +294,25 @@ bool sealPrecompiledHeader(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool recordHolds(const std::string& folder, const std::string& header, const std::string& rule) {
-    const std::string record = readSmallFile(folder + "/" + kRecord);
-    const std::string start = recordLine(kHeader, header) + recordLine(kRule, rule);
-    if (record.compare(0, start.size(), start) != 0)
-        return false;
+bool recordVouchesFor(const PrecompiledFiles& files, const std::string& header) {
+    const std::string line = recordLine(kHeader, header);
+    return files.record.compare(0, line.size(), line) == 0;
+}
+
+int openVouchedGch(const std::string& folder, const PrecompiledFiles& files) {
+    const std::vector<std::string> headers = ruleDependencies(files.rule);
+    if (headers.empty())
+        return -1;
+    const std::string start = recordLine(kHeader, files.header) + recordLine(kOptions, files.options) +
+                              recordLine(kRule, files.rule) + headerStates(headers);
+    if (files.record.compare(0, start.size(), start) != 0)
+        return -1;
     // The rest is the .gch's one line.
-    const std::string gchLine = record.substr(start.size());
+    const std::string gchLine = files.record.substr(start.size());
     const std::string named = std::string(kGch) + " ";
     if (gchLine.compare(0, named.size(), named) != 0 || gchLine.find('\n') + 1 != gchLine.size())
-        return false;
-    return gchHolds(folder, gchLine);
+        return -1;
+    return openHoldingGch(folder, gchLine);
 }
 
 }  // namespace toolchain

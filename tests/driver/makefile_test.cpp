@@ -1,6 +1,7 @@
 // The makefile writer, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "job_recorder.hpp"
@@ -8,13 +9,15 @@
 
 namespace {
 
-// The lines every makefile shares, around the object list and the dependency lines.
+// The lines every makefile shares, around the object list and the dependency
+// lines. The folders of the tool chain and the run-time headers are quoted:
+// they may hold blanks.
 std::string makefileText(const std::string& exe, const std::string& objects, const std::string& dependencies) {
     return "ALL :" + exe + "\n" +
            "CPP = cl.exe\n"
-           "CFLAGS = -I$(QUVINCLUDEPATH) /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" /D \"_MBCS\" /c\n"
+           "CFLAGS = -I\"$(QUVINCLUDEPATH)\" /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" /D \"_MBCS\" /c\n"
            "LINK = link.exe\n"
-           "LDFLAGS = $(QUVLIBPATH)/quvfuncs.lib /nologo /subsystem:console /incremental:no /machine:I386 /out:" +
+           "LDFLAGS = \"$(QUVLIBPATH)/quvfuncs.lib\" /nologo /subsystem:console /incremental:no /machine:I386 /out:" +
            exe + "\n" + "OBJS = \\\n" + objects + "\n" +
            ".cpp.obj::\n"
            "\t$(CPP) @<<\n"
@@ -87,18 +90,31 @@ TEST(MakefileWriter, RefusesNamesMakeCannotRead) {
         std::vector<std::string> files;
         std::string project;
         std::vector<std::string> refused;  // "FILE: DETAILS"
+        std::string includeFolder;         // QUVINCLUDEPATH; empty: as it is
     } cases[] = {
         {"a double quote in a source", {"/w/a.e", "/w/b\"c.e", "/w/d\ne.e"}, "/w/p.prj",
          {"/w/b\"c.e: the makefile can't name /w/b\"c.cpp: its name holds a double quote",
           "/w/d\ne.e: the makefile can't name /w/d\ne.cpp: its name holds a line end"}},
         {"a carriage return in the project's folder", {"/w\r/a.e"}, "/w\r/p.prj",
          {"/w\r/p.prj: the makefile can't name the program /w\r/p.exe: its name holds a line end"}},
+        // The makefile quotes the folders of the run-time library.
+        {"a double quote in the run-time headers' folder", {"/w/a.e"}, "/w/p.prj",
+         {"/w/p.prj: the makefile can't name the folder QUVINCLUDEPATH names, /r\"t: its name holds a double quote"},
+         "/r\"t"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         WithOwnSession<QUVCompiler> driver;
+        const char* before = std::getenv("QUVINCLUDEPATH");
+        const std::string saved = before ? before : "";
+        if (!c.includeFolder.empty())
+            setenv("QUVINCLUDEPATH", c.includeFolder.c_str(), 1);
         EXPECT_FALSE(driver.writeMakefile(c.files, c.project, dir / "out.mak"));
+        if (before)
+            setenv("QUVINCLUDEPATH", saved.c_str(), 1);
+        else
+            unsetenv("QUVINCLUDEPATH");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.mak"));
         std::vector<std::string> refused;
         for (const QUVException& d : driver.records())

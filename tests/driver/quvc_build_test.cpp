@@ -290,6 +290,40 @@ TEST_F(QuvcBuild, AFolderNameWithABlank) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/shop.obj"));
 }
 
+// The tool chain and the run-time headers in folders with blanks (a
+// checkout under "My Projects"): the example builds and prints as it does
+// from the tool chain's own folder.
+TEST_F(QuvcBuild, AToolChainAndRunTimeHeadersUnderAFolderWithABlank) {
+    copyIn(QUV_EXAMPLES_DIR "/hello", "hello");
+    const ToolRun usual = quvc("run hello.prj", "hello");
+    ASSERT_EQ(usual.status, 0) << usual.out << readBytes(dir / "stderr.txt");
+    std::filesystem::create_directories(dir / "a b/run time");
+    copyIn(QUV_TOOLCHAIN_DIR, "a b/tool chain");
+    std::filesystem::copy(QUV_RUNTIME_DIR "/quv.hpp", dir / "a b/run time/quv.hpp");
+    const std::string tools = dir / "a b/tool chain";
+    const RunResult run = runCommand("cd '" + dir / "hello" + "' && QuvMakePath='" + tools + "' QUVINCLUDEPATH='" +
+                                     dir / "a b/run time" + "' QUVLIBPATH='" + tools + "' timeout 120 " QUVC_PATH
+                                     " run hello.prj 2>/dev/null");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(programOutput(run.out, "hello.exe"), programOutput(usual.out, "hello.exe")) << run.out;
+}
+
+// Variables of the user's shell by the names of the makefile's macros take
+// their place (nmake runs with /E): a build they break names them.
+TEST_F(QuvcBuild, ABuildThatMacrosOfTheEnvironmentBreakNamesThem) {
+    copyIn(QUV_EXAMPLES_DIR "/hello", "hello");
+    for (const char* variable : {"CFLAGS='-O2 -g'", "LDFLAGS=-s", "CPP=g++", "OBJS=main.o"}) {
+        SCOPED_TRACE(variable);
+        const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
+        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + variable + " QuvMakePath='" QUV_TOOLCHAIN_DIR
+                                       "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
+                                       "' timeout 120 " QUVC_PATH " build hello.prj 2>&1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("nmake: the environment's " + name + " replaced the makefile's macro"), std::string::npos)
+            << r.out;
+    }
+}
+
 // A program whose output ends in the middle of a line: quvc's next line
 // starts a line of its own where the two meet, on a terminal or in one file;
 // standard output alone keeps the program's bytes.

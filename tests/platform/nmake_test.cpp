@@ -105,6 +105,38 @@ TEST_F(Nmake, RunsItsDialect) {
     }
 }
 
+// With -E the environment's values take the place of the makefile's macros
+// (CFLAGS set in a user's shell replaces the driver's): a build that fails
+// then names them in one line after its error; one that succeeds, or whose
+// macros the environment left alone, says nothing of them.
+TEST_F(Nmake, AFailedBuildNamesTheMacrosTheEnvironmentReplaced) {
+    const char* const failing = "Y = file\nZ = file\nALL :\n\tsh -c \"exit 3\"\n";
+    const struct {
+        const char* name;
+        const char* makefile;
+        const char* environment;
+        const char* options;
+        std::string said;  // the line after make's error; empty: none
+    } cases[] = {
+        {"one replaced", failing, "Y=env", "-E", "nmake: the environment's Y replaced the makefile's macro of that name "
+                                                 "(option /E)"},
+        {"two replaced", failing, "Y=env Z=env", "/e", "nmake: the environment's Y, Z replaced the makefile's macros "
+                                                       "of those names (option /E)"},
+        {"the makefile's own without -E", failing, "Y=env", "", ""},
+        {"the same value", failing, "Y=file", "-E", ""},
+        {"a build that succeeds", "Y = file\nALL :\n\techo $(Y)\n", "Y=env", "-E", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("test.mak", c.makefile);
+        const RunResult r = runCommand("cd '" + dir + "' && env " + c.environment + " " NMAKE_PATH " " + c.options +
+                                       " -F test.mak 2>&1 >/dev/null");
+        const size_t error = r.out.find("nmake: '");
+        const std::string after = error == std::string::npos ? "" : r.out.substr(r.out.find('\n', error) + 1);
+        EXPECT_EQ(after, c.said.empty() ? "" : c.said + "\n") << r.out;
+    }
+}
+
 // cl.exe and link.exe refuse what they cannot map, and name it.
 TEST_F(Nmake, CompilerAndLinkerRefuseWhatTheyDoNotKnow) {
     const struct {

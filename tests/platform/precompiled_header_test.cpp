@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -68,21 +71,32 @@ protected:
     void SetUp() override {
         fs::create_directories(tool("pch"));
         fs::copy_file(CL_PATH, tool("cl.exe"));
-        // The real header's bytes beside a .gch made from them and a mark.
+        fs::create_directories(dir / "own");
+        write(dir / "own/own.h", "#define QUV_OWN_HEADER 1\n");
+        makePrecompiled();
+        fs::create_directories(dir / "runtime");
+        write(dir / "runtime/quv.hpp", readFile(QUV_RUNTIME_DIR "/quv.hpp"));
+        fs::create_directories(dir / "project");
+    }
+
+    // The real header's bytes beside a .gch made from them, a mark, and a
+    // header of the test's own, which it reads too.
+    void makePrecompiled() {
         const std::string header = readFile(QUV_RUNTIME_DIR "/quv.hpp");
         write(tool("pch/quv.hpp"), header);
-        write(dir / "marked.hpp", "#define QUV_FROM_PRECOMPILED 1\n" + header);
+        write(dir / "marked.hpp", "#define QUV_FROM_PRECOMPILED 1\n#include \"" + dir / "own/own.h" + "\"\n" + header);
         write(tool("pch/quv.hpp.options"), "-std=gnu++17\n-pthread\n-DWIN32\n-DNDEBUG\n-D_CONSOLE\n-D_MBCS\n");
+        // A header changed at the start of a make fails its seal: a tick of
+        // the file clock between the two.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const struct timespec started = toolchain::fileClockNow();
         const RunResult made = runCommand("'" QUV_GXX "' -std=gnu++17 -pthread -DWIN32 -DNDEBUG -D_CONSOLE -D_MBCS "
                                           "-x c++-header '" + dir / "marked.hpp" + "' -o '" +
-                                          tool("pch/.quv.hpp.gch.part") + "' -MD -MF '" + tool("pch/quv.hpp.d") +
-                                          "' 2>&1");
+                                          tool("pch/.quv.hpp.gch.part") + "' -MD -MF '" +
+                                          tool("pch/.quv.hpp.d.part") + "' 2>&1");
         ASSERT_EQ(made.status, 0) << made.out;
         std::string error;
-        ASSERT_TRUE(toolchain::sealPrecompiledHeader(tool("pch"), error)) << error;
-        fs::create_directories(dir / "runtime");
-        write(dir / "runtime/quv.hpp", header);
-        fs::create_directories(dir / "project");
+        ASSERT_TRUE(toolchain::sealPrecompiledHeader(tool("pch"), started, error)) << error;
     }
 
     static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
@@ -112,9 +126,28 @@ protected:
     }
 
     // cl.exe and its precompiled header in a folder of their own.
-    std::string tool(const std::string& name) const { return dir / ("tools/" + name); }
+    std::string tool(const std::string& name) const { return dir / (tools + "/" + name); }
+
+    // Whether the folder fits a compile of `source` with the makefile's
+    // options, as made by the test or made again from the plain header.
+    bool fits(const std::string& source) const {
+        toolchain::PrecompiledHeader precompiled(tool("pch"), toolchain::precompiledOptions(), {dir / "runtime"});
+        return !precompiled.forcedInclude(dir / ("project/" + source + ".cpp")).empty();
+    }
+
+    // The names in the folder of the precompiled header that a make left
+    // half done.
+    std::vector<std::string> unfinished() const {
+        std::vector<std::string> names;
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(tool("pch"), none))
+            if (entry.path().filename().string().find(".part") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
 
     TempFolder dir{"quvpch"};
+    std::string tools = "tools";
     std::string output;
 };
 
@@ -182,11 +215,53 @@ TEST_F(PrecompiledCompile, AnIncludeFolderThatHidesASystemHeaderGetsThePlainHead
     }
 }
 
-TEST_F(PrecompiledCompile, AHeaderNewerThanThePrecompiledOneGetsThePlainHeader) {
-    const struct timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (tool("pch/quv.hpp.gch")).c_str(), old, 0), 0);
-    writeSource("stale", kPlain);
-    EXPECT_EQ(compile("stale"), 0) << output;
+// A header the .gch read changed, also where its size and times stay (a
+// package update installs headers with the package's times; a copy put in
+// place keeps them): the compile reads the plain header, and so does the
+// next one, while the build that found it makes the precompiled header
+// again, from the plain header, so that the one after takes it.
+TEST_F(PrecompiledCompile, AChangedHeaderGetsThePlainHeaderAndIsPrecompiledAgain) {
+    const std::string own = dir / "own/own.h";
+    const auto keepTimes = [&](const std::function<void()>& change) {
+        struct stat before;
+        ASSERT_EQ(stat(own.c_str(), &before), 0);
+        change();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, own.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"its bytes, size and times kept", [&] { keepTimes([&] { write(own, "#define QUV_OWN_HEADER 2\n"); }); }},
+        {"a copy of the same size and times in its place",
+         [&] {
+             keepTimes([&] {
+                 write(dir / "own/new.h", "#define QUV_OWN_HEADER 3\n");
+                 fs::rename(dir / "own/new.h", own);
+             });
+         }},
+        {"only a newer time",
+         [&] {
+             const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+             ASSERT_EQ(utimensat(AT_FDCWD, own.c_str(), now, 0), 0);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (n > 0)
+            makePrecompiled();
+        const std::string name = "changed" + std::to_string(n++);
+        writeSource(name + "a", kTaken);
+        EXPECT_EQ(compile(name + "a"), 0) << output;
+        c.change();
+        for (const char* again : {"b", "c"}) {
+            writeSource(name + again, kPlain);
+            EXPECT_EQ(compile(name + again), 0) << output;
+        }
+        EXPECT_TRUE(fits(name + "c"));
+    }
 }
 
 }  // namespace
@@ -245,8 +320,108 @@ TEST_F(PrecompiledCompile, ADamagedPrecompiledHeaderGetsThePlainHeader) {
         const std::string name = "damaged" + std::to_string(n++);
         writeSource(name, kPlain);
         EXPECT_EQ(compile(name), 0) << output;
+        // Made again meanwhile, from the plain header.
+        EXPECT_TRUE(fits(name));
+        EXPECT_TRUE(unfinished().empty());
         fs::remove(tool("pch/quv.hpp.gch.checked"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The tool chain's folder moved (or copied elsewhere, here under a name with
+// a blank): its precompiled header, whose list names the old place of the
+// copy, still fits; gone, it is made again by the compiles that find it
+// missing, side by side, and taken by those after them.
+TEST_F(PrecompiledCompile, AMovedToolChainKeepsItsPrecompiledHeaderAndAGoneOneIsMadeAgain) {
+    fs::copy(dir / "tools", dir / "moved tools", fs::copy_options::recursive);
+    fs::remove_all(dir / "tools");
+    tools = "moved tools";
+    writeSource("moved", kTaken);
+    EXPECT_EQ(compile("moved"), 0) << output;
+
+    fs::remove_all(tool("pch"));
+    std::vector<std::thread> builds;
+    std::vector<int> status(4);
+    for (int i = 0; i < 4; ++i)
+        writeSource("gone" + std::to_string(i), kPlain);
+    for (int i = 0; i < 4; ++i)
+        builds.emplace_back([&, i] {
+            const RunResult r = runCommand("cd '" + dir / "project" + "' && '" + tool("cl.exe") + "' -I" +
+                                           dir / "runtime" + " /D WIN32 /D NDEBUG /D _CONSOLE /D _MBCS /c gone" +
+                                           std::to_string(i) + ".cpp 2>&1");
+            status[i] = r.status;
+        });
+    for (std::thread& build : builds)
+        build.join();
+    EXPECT_EQ(status, std::vector<int>(4, 0));
+    EXPECT_TRUE(fits("gone0"));
+    EXPECT_TRUE(unfinished().empty());
+}
+
+// g++ reads the very .gch the check read, whatever is put in its place
+// between the check and the compile: a copy of the header in a private
+// folder, beside a link to the .gch the check holds open, which goes with
+// the check.
+TEST_F(PrecompiledCompile, TheCheckedPrecompiledHeaderIsTheOneTheCompilerReads) {
+    writeSource("checked", kTaken);
+    std::string folder;
+    {
+        toolchain::PrecompiledHeader precompiled(tool("pch"), toolchain::precompiledOptions(), {dir / "runtime"});
+        const std::string include = precompiled.forcedInclude(dir / "project/checked.cpp");
+        ASSERT_FALSE(include.empty());
+        folder = precompiled.privateFolder();
+        EXPECT_EQ(fs::path(include).parent_path().string(), folder);
+        // A .gch cut short renamed into place: g++ stops at it, if it reads it.
+        fs::copy_file(tool("pch/quv.hpp.gch"), dir / "cut.gch");
+        fs::resize_file(dir / "cut.gch", 100);
+        fs::rename(dir / "cut.gch", tool("pch/quv.hpp.gch"));
+        const RunResult r = runCommand("cd '" + dir / "project" + "' && '" QUV_GXX "' -std=gnu++17 -pthread -c "
+                                       "checked.cpp -o checked.obj -include '" + include + "' -I" + dir / "runtime" +
+                                       " -DWIN32 -DNDEBUG -D_CONSOLE -D_MBCS 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// The processes whose command line names `text`.
+std::vector<std::string> processesNaming(const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string line = readFile(entry.path() / "cmdline");
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+// A stop of cl.exe (the IDE's stop, Ctrl+C on quvc) at a spread of moments
+// of its compile and of the make of the precompiled header beside it ends
+// both: nothing of the make runs on or is left half done, and a later
+// compile makes the header again.
+TEST_F(PrecompiledCompile, AStopEndsTheMakeOfThePrecompiledHeaderWithTheCompile) {
+    writeSource("stopped", kPlain);
+    for (const int milliseconds : {0, 100, 300, 600, 900}) {
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+        fs::remove_all(tool("pch"));
+        const pid_t cl = fork();
+        if (cl == 0) {
+            if (chdir((dir / "project").c_str()) == 0)
+                execl(tool("cl.exe").c_str(), "cl.exe", ("-I" + dir / "runtime").c_str(), "/DWIN32", "/DNDEBUG",
+                      "/D_CONSOLE", "/D_MBCS", "/c", "stopped.cpp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        kill(cl, SIGTERM);
+        waitpid(cl, nullptr, 0);
+        EXPECT_TRUE(processesNaming(tool("pch")).empty());
+        EXPECT_TRUE(unfinished().empty());
+    }
+    EXPECT_EQ(compile("stopped"), 0) << output;
+    EXPECT_TRUE(fits("stopped"));
 }
 
 }  // namespace

@@ -280,6 +280,39 @@ TEST(SafeWrite, NamesAsLongAsTheFolderTakes) {
     EXPECT_TRUE(namesIn(dir.path).empty());
 }
 
+// A writer killed without a word (SIGKILL) at a spread of moments leaves the
+// old file or the new one whole, and at most its temporary file beside it,
+// which the next write of the same file removes; so does a temporary file
+// left under its name by any writer that is gone.
+TEST(SafeWrite, TheNextWriteRemovesWhatAKilledWriterLeft) {
+    Folder dir;
+    const std::string path = dir.file("a.cpp"), old = "old\n", big(1 << 22, 'n');
+    put(path, old);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (;;) {
+                std::string reason;
+                platform::WriteFileSafely(path, big, reason);
+            }
+        }
+        usleep(static_cast<useconds_t>(round * 700));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const std::string left = get(path);
+        EXPECT_TRUE(left == old || left == big) << left.size() << " bytes";
+        std::string reason;
+        ASSERT_TRUE(platform::WriteFileSafely(path, old, reason)) << reason;
+        EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"a.cpp"});
+    }
+    put(dir.file(".a.cpp.quv-new"), "left\n");
+    std::string reason;
+    ASSERT_TRUE(platform::WriteFileSafely(path, "new\n", reason)) << reason;
+    EXPECT_EQ(get(path), "new\n");
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"a.cpp"});
+}
+
 // A link to a file not made yet: the file is made where the chain of links
 // ends (a relative link read from its own folder) and every link stays.
 TEST(SafeWrite, ALinkToAFileNotMadeYetMakesTheFileAndStays) {

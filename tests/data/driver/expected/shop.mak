@@ -1,8 +1,8 @@
 ALL :shop.exe
 CPP = cl.exe
-CFLAGS = -I$(QUVINCLUDEPATH) /nologo /MT /W3 /GX /D "WIN32" /D "NDEBUG" /D "_CONSOLE" /D "_MBCS" /c
+CFLAGS = -I"$(QUVINCLUDEPATH)" /nologo /MT /W3 /GX /D "WIN32" /D "NDEBUG" /D "_CONSOLE" /D "_MBCS" /c
 LINK = link.exe
-LDFLAGS = $(QUVLIBPATH)/quvfuncs.lib /nologo /subsystem:console /incremental:no /machine:I386 /out:shop.exe
+LDFLAGS = "$(QUVLIBPATH)/quvfuncs.lib" /nologo /subsystem:console /incremental:no /machine:I386 /out:shop.exe
 OBJS = \
 	shop.obj\
 	parts.obj\

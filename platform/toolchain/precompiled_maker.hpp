@@ -1,0 +1,53 @@
+// Makes a folder's precompiled header (precompiled_header.hpp) again: at
+// the tool chain's build, and in the build that finds it no longer fits (the
+// tool chain's folder moved, a header changed, a file damaged or gone).
+//
+// One maker at a time: a lock on ".quv.hpp.lock" in the folder. The copy and
+// the options file are written whole first; g++ writes the .gch and its
+// list of headers to hidden files, which take their names with the record
+// that vouches for them (precompiled_record.hpp). Until then, and whenever a
+// make fails, compiles read the plain header, as they do for a folder that
+// does not fit. The include folders of g++'s environment are left out: the
+// .gch is made from the system's headers.
+#pragma once
+#include <sys/types.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+namespace toolchain {
+
+class PrecompiledMaker {
+public:
+    explicit PrecompiledMaker(const std::string& folder);
+    // Removes what a make that did not finish left, and lets the lock go.
+    ~PrecompiledMaker();
+    PrecompiledMaker(const PrecompiledMaker&) = delete;
+    PrecompiledMaker& operator=(const PrecompiledMaker&) = delete;
+
+    // Takes the folder's lock, making the folder where it is missing;
+    // waits for another maker when `wait`. False when the lock cannot be
+    // had or the folder cannot be written.
+    bool lock(bool wait);
+
+    // Starts g++ `gxx` as a step of this tool (tool_steps.hpp) to make the
+    // header from `header` with `options`, its output to `output`; its id,
+    // or 0 with `error` set. Only with the lock.
+    pid_t start(const std::string& gxx, const std::string& header, const std::vector<std::string>& options,
+                int output, std::string& error);
+
+    // After the step ended with `exitCode`: gives the files their names;
+    // false with `error` set when the make failed.
+    bool finish(int exitCode, std::string& error);
+
+    // The hidden files a make writes, for a stop to remove.
+    std::vector<std::string> hiddenFiles() const;
+
+private:
+    std::string folder;
+    int lockFile = -1;
+    struct timespec started {};
+};
+
+}  // namespace toolchain
