@@ -305,6 +305,9 @@ std::unique_ptr<OperatorExpression> codegen::fromVariable(JobState& job, const E
     auto e = std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
     e->wholeOf = record ? record->wholeOf : nullptr;
     takeEffects(*e, {record});
+    // A constant's name stands for its value, which nothing changes.
+    if (record && record->wholeOf && record->getAttribute() == DEF_CONSTANT)
+        e->fixedValue = true;
     return e;
 }
 

@@ -125,19 +125,23 @@ TEST(WrittenOrderTest, EveryOperandBesideAValueCallThatWritesIt)
     EXPECT_EQ(run.out, expected);
 }
 
-// Operands no call can change, or beside no call, are computed as C++ will:
-// the translation takes nothing first.
+// Operands no call can change (literals, constants, whole variables passed
+// by reference), or beside no call, are computed as C++ will: the
+// translation takes nothing first.
 TEST(WrittenOrderTest, WhatNoCallCanChangeIsNotTakenFirst)
 {
     const std::string source =
-        "%Prog plain == [ ] [ %Proc [ show(%Inp/ a : String; %Inp/ b : Int) == [ %Stm [ LB = h1 => $OLB = RETURN ] ] ] "
+        "%Prog plain == [ ] [ %Glob [ Limit = 10 : Int ] %Proc [ "
+        "show(%Inp/ a : String; %Inp/ b : Int) == [ %Stm [ LB = h1 => $OLB = RETURN ] ]; "
+        "put(%Iop/ w : String; %Inp/ v : Int) == [ %Stm [ LB = q1 => $OLB = RETURN ] ] ] "
         "[ %Loc [ s, t : String; n, m : Int ] %Stm [ "
         "LB = a1 => $O s = \"a\" ^ $O n = 1 ^ $OLB = NEXT; "
         "LB = a2 => $O m = 100 / (?n : strlen(n, s)) + 2 ^ $O t = \"x\" + (?s : itoc(66, s)) ^ $OLB = NEXT; "
-        "LB = a3 => $O m = n * 2 + m ^ $O t = s + t + s ^ $OLB = NEXT; "
+        "LB = a3 => $O m = n * 2 + m ^ $O t = s + t + s ^ $O n = Limit * (?2 : strlen(m, s)) ^ $OLB = NEXT; "
         "LB = a4 => show(%Inp/ \"x\" | a; %Inp/ (?1 : itoc(66, s)) | b); "
         "LB = a5 => show(%Inp/ (?\"y\" : itoc(66, s)) | a; %Inp/ 2 | b); "
-        "LB = a6 => $OLB = RETURN ] ] ].";
+        "LB = a6 => put(%Iop/ t | w; %Inp/ (?1 : itoc(66, t)) | v); "
+        "LB = a7 => $OLB = RETURN ] ] ].";
     Translation t = translate("plain", source);
     ASSERT_EQ(t.diagLines, "") << source;
     EXPECT_EQ(t.cpp.find("[&](auto"), std::string::npos) << t.cpp;
