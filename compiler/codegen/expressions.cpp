@@ -227,7 +227,8 @@ std::string selectable(const Expression& e) {
 
 std::unique_ptr<Expression> codegen::createIndex(JobState& job, const Expression& e, const OperatorExpression* i) {
     Type* t = typeOrUnknown(job, e)->checkIndex(job, typeOf(job, i));
-    std::unique_ptr<Expression> element = derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
+    std::unique_ptr<Expression> element =
+        derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
     element->runsCall = e.runsCall || (i && i->runsCall);
     return element;
 }
