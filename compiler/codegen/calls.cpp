@@ -75,6 +75,8 @@ std::unique_ptr<ActualParam> codegen::createInActual(JobState&, const Expression
     a->actualCode = codeOf(expression);
     a->formalName = formal;
     a->type = expression ? expression->getType() : nullptr;
+    a->runsCall = expression && expression->runsCall;
+    a->fixedActual = expression && expression->fixedValue;
     return a;
 }
 
@@ -89,6 +91,10 @@ std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression
                         a->actualCode + ")";
     a->formalName = formal;
     a->type = variable ? variable->getType() : nullptr;
+    // A whole variable is the same variable whatever a call does; an element's
+    // index or a pointer may change.
+    a->runsCall = variable && variable->runsCall;
+    a->fixedActual = variable && variable->wholeOf;
     return a;
 }
 
@@ -116,6 +122,61 @@ std::unique_ptr<ActualParam> codegen::createChanOutActual(JobState&, std::string
 
 // ---- procedure calls ---------------------------------------------------------------------------
 
+namespace {
+// The C++ argument of an actual as the formal at position j takes it: an
+// array value parameter gets a copy that lives as long as the call, as C++
+// would pass the caller's own array as a pointer.
+std::string argumentOf(const ProNode* procedure, int j, const std::string& actual) {
+    const Type* formal = procedure->getParamType(j);
+    if (procedure->getParamAttrib(j) == DEF_VALUE_PARAM && emit::isArray(formal))
+        return "quv_runtime::value_copy< " + CodeNames::declaration("", formal) + " >(" + actual + ")";
+    return actual;
+}
+
+// How many actuals, from the first written, are computed before the others:
+// those up to the last that runs a call, which itself only when an actual
+// after it may be changed by its call.
+size_t actualsFirst(const std::vector<std::unique_ptr<ActualParam>>& actuals) {
+    size_t calls = 0;  // one past the last actual that runs a call
+    for (size_t i = 0; i < actuals.size(); ++i)
+        if (actuals[i]->runsCall)
+            calls = i + 1;
+    for (size_t i = calls; i < actuals.size(); ++i)
+        if (!actuals[i]->fixedActual)
+            return calls;
+    return calls == 0 ? 0 : calls - 1;
+}
+
+// The call of procedure with actuals[i] at formal position position[i]. C++
+// computes a call's arguments in any order: where an actual runs a call, the
+// actuals written before it are computed first, in written order, unless no
+// call can change them.
+std::string callCode(JobState& job, const ProNode* procedure, const std::string& frame,
+                     const std::vector<std::unique_ptr<ActualParam>>& actuals, const std::vector<int>& position) {
+    const size_t ordered = actualsFirst(actuals);
+    std::vector<std::string> arguments(actuals.size()), taken(ordered);
+    for (size_t i = 0; i < actuals.size(); ++i) {
+        const ActualParam& a = *actuals[i];
+        const int j = position[i];
+        if (i < ordered && !a.fixedActual) {
+            taken[i] = CodeNames::nextTemp(job);
+            arguments[j] = emit::takenName(taken[i], procedure->getParamType(j), a.attribute == DEF_REF_PARAM);
+        } else {
+            arguments[j] = argumentOf(procedure, j, a.actualCode);
+        }
+    }
+    std::string code = procedure->getCppName() + "(" + frame;
+    for (const std::string& argument : arguments)
+        code += "," + argument;
+    code += ")";
+    for (size_t i = ordered; i-- > 0;)
+        if (!taken[i].empty())
+            code = emit::takeFirst(job, taken[i], actuals[i]->actualCode, procedure->getParamType(position[i]),
+                                   actuals[i]->attribute == DEF_REF_PARAM, code);
+    return code;
+}
+}  // namespace
+
 std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* procedure, std::string frame,
                                                   const std::vector<std::unique_ptr<ActualParam>>& actuals) {
     auto call = std::make_unique<ProcCall>();
@@ -134,8 +195,10 @@ std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* proced
         report(job, ACTUAL_COUNT);
         return call;
     }
-    // The actual of each formal position, matched by the formal's name.
+    // The actual of each formal position, matched by the formal's name, and
+    // the position of each actual.
     std::vector<const ActualParam*> byFormal(n, nullptr);
+    std::vector<int> position;
     bool unmatched = false;
     bool twice = false;
     for (const auto& a : actuals) {
@@ -156,6 +219,7 @@ std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* proced
             continue;
         }
         byFormal[j] = a.get();
+        position.push_back(j);
     }
     if (unmatched)
         throwInternalFailure("paramorder=-1", "createProcCall");
@@ -163,18 +227,7 @@ std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* proced
         code.clear();
         return call;
     }
-    code = procedure->getCppName() + "(" + frame;
-    for (int j = 0; j < n; ++j) {
-        const Type* formal = procedure->getParamType(j);
-        // C++ passes an array as a pointer to the caller's own: a value
-        // parameter gets a copy that lives as long as the call.
-        if (procedure->getParamAttrib(j) == DEF_VALUE_PARAM && emit::isArray(formal))
-            code += ",quv_runtime::value_copy< " + CodeNames::declaration("", formal) + " >(" +
-                    byFormal[j]->actualCode + ")";
-        else
-            code += "," + byFormal[j]->actualCode;
-    }
-    code += ")";
+    code = callCode(job, procedure, frame, actuals, position);
     return call;
 }
 
@@ -327,14 +380,21 @@ std::unique_ptr<ProcCall> codegen::createItoc(JobState&, const Expression* value
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createStrlen(JobState&, const Expression* target, const Expression* value) {
+std::unique_ptr<ProcCall> codegen::createStrlen(JobState& job, const Expression* target, const Expression* value) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Strlen(" + typesetOf(target) + "," + typesetOf(value) + ")";
     // A String target holds the length as its decimal text, not as the
     // character whose code the length is.
-    if (target && target->getType() && Type::equalsBasic(target->getType(), Type::STRING))
-        call->code = codeOf(target) + " = std::to_string(strlen(" + codeOf(value) + "))";
-    else
-        call->code = codeOf(target) + " = strlen(" + codeOf(value) + ")";
+    const bool text = target && target->getType() && Type::equalsBasic(target->getType(), Type::STRING);
+    const std::string length = text ? "std::to_string(strlen(" + codeOf(value) + "))" : "strlen(" + codeOf(value) + ")";
+    // C++ computes the length before the target, written first: a call in the
+    // value must not move the element or pointer the target names, nor one
+    // in the target's index change what the value reads.
+    if (target && value && ((value->runsCall && !target->wholeOf) || (target->runsCall && !value->fixedValue))) {
+        const std::string name = CodeNames::nextTemp(job);
+        call->code = emit::takeFirst(job, name, codeOf(target), target->getType(), true, name + " = " + length);
+    } else {
+        call->code = codeOf(target) + " = " + length;
+    }
     return call;
 }

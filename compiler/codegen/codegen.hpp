@@ -130,6 +130,9 @@ struct OperatorChain {
     std::string code;
     std::string openings;
     Type* type = nullptr;
+    // Of the operands so far (Expression::runsCall, Expression::fixedValue).
+    bool runsCall = false;
+    bool fixedValue = false;
     // While every step so far joined a text onto the first operand's
     // variable: that variable and the texts (OperatorExpression::joined).
     const void* joinedOnto = nullptr;
@@ -239,6 +242,10 @@ public:
     std::string peerControl;
     int attribute = 0;
     Type* type = nullptr;
+    // Whether computing the actual runs a call, and whether no call can
+    // change what it passes: a fixed value, or a reference to a whole variable.
+    bool runsCall = false;
+    bool fixedActual = true;
 };
 
 // One process start of a parallel statement, with its actuals in written

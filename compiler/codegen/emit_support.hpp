@@ -104,6 +104,14 @@ std::string typeId(JobState& job, const Type* t);
 inline std::string onAccess(std::string text, const std::string& name, const std::string& access) {
     return text.replace(0, CodeNames::varName(name).size(), access);
 }
+// A value computed before the rest of an operator or a call: C++ computes a
+// call's argument before its body, but the operands of most operators and the
+// arguments of a call in any order. So the value becomes the argument of a
+// lambda called in place, whose body, rest, reads it as `name`
+// (takenName). A value is copied, an array whole; a reference is bound.
+std::string takenName(const std::string& name, const Type* t, bool byReference);
+std::string takeFirst(JobState& job, const std::string& name, const std::string& value, const Type* t,
+                      bool byReference, const std::string& rest);
 // Files the semantic message `message` at the running walker's place.
 void report(JobState& job, int message);
 }  // namespace emit

@@ -159,6 +159,8 @@ OperatorExpression::OperatorExpression(const std::string& typesetText, const std
 
 void codegen::createConstant(JobState& job, Expression& target, int kind, const std::string& text) {
     target.attribute = kind;
+    target.fixedValue = true;
+    target.runsCall = false;
     target.typeset = text;
     switch (kind) {
     case 0:
@@ -214,6 +216,7 @@ std::unique_ptr<Expression> derive(const Expression& e, const std::string& types
     auto d = std::make_unique<Expression>(std::string(), t, e.attribute);
     d->typeset = typesetText;
     d->code = cppText;
+    d->runsCall = e.runsCall;
     return d;
 }
 
@@ -224,7 +227,10 @@ std::string selectable(const Expression& e) {
 
 std::unique_ptr<Expression> codegen::createIndex(JobState& job, const Expression& e, const OperatorExpression* i) {
     Type* t = typeOrUnknown(job, e)->checkIndex(job, typeOf(job, i));
-    return derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
+    std::unique_ptr<Expression> element =
+        derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
+    element->runsCall = e.runsCall || (i && i->runsCall);
+    return element;
 }
 
 std::unique_ptr<Expression> codegen::createPtrField(JobState& job, const Expression& e, const std::string& m) {
@@ -262,11 +268,26 @@ void codegen::setVariableAccess(JobState&, Expression& e, const std::string& pat
         e.code += ')';
 }
 
+namespace {
+// What a value made from operands keeps of them: it runs the calls of any of
+// them and is fixed where all of them are.
+void takeEffects(Expression& result, std::initializer_list<const Expression*> operands) {
+    result.runsCall = false;
+    result.fixedValue = true;
+    for (const Expression* e : operands) {
+        result.runsCall = result.runsCall || (e && e->runsCall);
+        result.fixedValue = result.fixedValue && e && e->fixedValue;
+    }
+}
+}  // namespace
+
 // ---- operators on a variable ----------------------------------------------------------------
 
 std::unique_ptr<OperatorExpression> codegen::createAddressOf(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkAddressOf(job);
-    return std::make_unique<OperatorExpression>("&" + e.typeset, grouped("&" + e.code), t);
+    auto address = std::make_unique<OperatorExpression>("&" + e.typeset, grouped("&" + e.code), t);
+    address->runsCall = e.runsCall;
+    return address;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createCanSend(JobState& job, const Expression& e) {
@@ -284,6 +305,10 @@ std::unique_ptr<OperatorExpression> codegen::createCanRecv(JobState& job, const 
 std::unique_ptr<OperatorExpression> codegen::fromVariable(JobState& job, const Expression* record) {
     auto e = std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
     e->wholeOf = record ? record->wholeOf : nullptr;
+    takeEffects(*e, {record});
+    // A constant's name stands for its value, which nothing changes.
+    if (record && record->wholeOf && record->getAttribute() == DEF_CONSTANT)
+        e->fixedValue = true;
     return e;
 }
 
@@ -332,6 +357,25 @@ BinaryText addition(JobState& job, Type* l, const OperatorExpression* r) {
     return {text.typesetOp, "(", " + quv_runtime::text(", "))", text.type};
 }
 
+// C++ computes the two operands of most operators in either order, and a
+// call in one may write what the other reads, or read input or print beside
+// the other's call: the left operand is then taken first, as written. && and
+// || compute their left operand first already, and the right only when it
+// decides.
+bool takesLeftFirst(codegen::BinaryOperator op, bool leftRunsCall, bool leftFixed, const Expression* r) {
+    if (!r || op == codegen::BinaryOperator::And || op == codegen::BinaryOperator::Or)
+        return false;
+    return (r->runsCall && !leftFixed) || (leftRunsCall && !r->fixedValue);
+}
+
+std::string leftFirst(JobState& job, const BinaryText& text, const std::string& left, const Type* leftType,
+                      const OperatorExpression* r) {
+    const std::string name = CodeNames::nextTemp(job);
+    return emit::takeFirst(job, name, left, leftType, false,
+                           emit::joined({text.opening, emit::takenName(name, leftType, false), text.infix,
+                                         codeOf(r), text.closing}));
+}
+
 BinaryText binaryText(JobState& job, codegen::BinaryOperator op, Type* l, const OperatorExpression* r) {
     using Op = codegen::BinaryOperator;
     switch (op) {
@@ -356,9 +400,12 @@ BinaryText binaryText(JobState& job, codegen::BinaryOperator op, Type* l, const 
 std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryOperator op, const Expression& l,
                                                           const OperatorExpression* r) {
     const BinaryText text = binaryText(job, op, l.type, r);
-    return std::make_unique<OperatorExpression>(l.typeset + text.typesetOp + typesetOf(r),
-                                                text.opening + l.code + text.infix + codeOf(r) + text.closing,
-                                                text.type);
+    std::string code = takesLeftFirst(op, l.runsCall, l.fixedValue, r)
+                           ? leftFirst(job, text, l.code, l.type, r)
+                           : text.opening + l.code + text.infix + codeOf(r) + text.closing;
+    auto e = std::make_unique<OperatorExpression>(l.typeset + text.typesetOp + typesetOf(r), code, text.type);
+    takeEffects(*e, {&l, r});
+    return e;
 }
 
 namespace {
@@ -386,6 +433,8 @@ void codegen::startChain(JobState& job, OperatorChain& chain, std::unique_ptr<Op
     chain.typeset = std::move(first->typeset);
     chain.code = std::move(first->code);
     chain.type = first->type;
+    chain.runsCall = first->runsCall;
+    chain.fixedValue = first->fixedValue;
     if (isString(job, chain.type))
         chain.joinedOnto = first->wholeOf;
 }
@@ -395,10 +444,19 @@ void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op
     const BinaryText text = binaryText(job, op, chain.type, r);
     chain.typeset += text.typesetOp;
     chain.typeset += typesetOf(r);
-    chain.openings.append(text.opening.rbegin(), text.opening.rend());
-    chain.code += text.infix;
-    chain.code += codeOf(r);
-    chain.code += text.closing;
+    if (takesLeftFirst(op, chain.runsCall, chain.fixedValue, r)) {
+        std::string left(chain.openings.rbegin(), chain.openings.rend());
+        left += chain.code;
+        chain.openings.clear();
+        chain.code = leftFirst(job, text, left, chain.type, r);
+    } else {
+        chain.openings.append(text.opening.rbegin(), text.opening.rend());
+        chain.code += text.infix;
+        chain.code += codeOf(r);
+        chain.code += text.closing;
+    }
+    chain.runsCall = chain.runsCall || (r && r->runsCall);
+    chain.fixedValue = chain.fixedValue && r && r->fixedValue;
     chain.type = text.type;
     if (!isString(job, chain.type)) {
         chain.joinedOnto = nullptr;
@@ -413,6 +471,8 @@ std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChai
     e->code.reserve(chain.openings.size() + chain.code.size());
     e->code.assign(chain.openings.rbegin(), chain.openings.rend());
     e->code += chain.code;
+    e->runsCall = chain.runsCall;
+    e->fixedValue = chain.fixedValue;
     if (chain.joinedOnto && !chain.joined.empty()) {
         e->joinedOnto = chain.joinedOnto;
         e->joined = std::move(chain.joined);
@@ -477,18 +537,24 @@ std::unique_ptr<OperatorExpression> codegen::createNeg(JobState& job, const Expr
     Type* t = typeOrUnknown(job, e)->checkNeg(job);
     // The least Integer negates a literal no int holds; C++ would read its
     // magnitude as a long and compute in long with it.
-    if (e.code == kLeastIntegerMagnitude)
-        return std::make_unique<OperatorExpression>("-" + e.typeset, grouped("-2147483647 - 1"), t);
-    return std::make_unique<OperatorExpression>("-" + e.typeset, grouped("-" + e.code), t);
+    auto negated = std::make_unique<OperatorExpression>(
+        "-" + e.typeset, grouped(e.code == kLeastIntegerMagnitude ? "-2147483647 - 1" : "-" + e.code), t);
+    takeEffects(*negated, {&e});
+    return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createLogicalNot(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkNot(job);
-    return std::make_unique<OperatorExpression>("~" + e.typeset, grouped("!" + e.code), t);
+    auto negated = std::make_unique<OperatorExpression>("~" + e.typeset, grouped("!" + e.code), t);
+    takeEffects(*negated, {&e});
+    return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createParenExpr(JobState& job, const Expression& e) {
-    return std::make_unique<OperatorExpression>("(" + e.typeset + ")", "(" + e.code + ")", typeOrUnknown(job, e)->self());
+    auto inner = std::make_unique<OperatorExpression>("(" + e.typeset + ")", "(" + e.code + ")",
+                                                      typeOrUnknown(job, e)->self());
+    takeEffects(*inner, {&e});
+    return inner;
 }
 
 namespace {
@@ -501,8 +567,11 @@ std::string elseSide(const std::string& code) {
 std::unique_ptr<OperatorExpression> codegen::createIfThenElse(JobState& job, const Expression& c, const OperatorExpression* t,
                                               const OperatorExpression* e) {
     Type* result = typeOrUnknown(job, c)->checkIfThenElse(job, typeOf(job, t), typeOf(job, e));
-    return std::make_unique<OperatorExpression>("If " + c.typeset + " Then " + typesetOf(t) + " Else " + typesetOf(e),
-                                  grouped("(" + c.code + ")?" + codeOf(t) + ":" + elseSide(codeOf(e))), result);
+    auto choice = std::make_unique<OperatorExpression>(
+        "If " + c.typeset + " Then " + typesetOf(t) + " Else " + typesetOf(e),
+        grouped("(" + c.code + ")?" + codeOf(t) + ":" + elseSide(codeOf(e))), result);
+    takeEffects(*choice, {&c, t, e});
+    return choice;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createCall(JobState& job, const Expression& e, const CodeFragment* p) {
@@ -510,5 +579,12 @@ std::unique_ptr<OperatorExpression> codegen::createCall(JobState& job, const Exp
     std::string callCode = call ? call->getValueCode() : codeOf(p);
     // A call that made no C++ text (it was reported) leaves the value alone.
     std::string text = callCode.empty() ? e.code : "(" + callCode + "," + e.code + ")";
-    return std::make_unique<OperatorExpression>(e.typeset + ":" + typesetOf(p), text, typeOrUnknown(job, e)->self());
+    auto value = std::make_unique<OperatorExpression>(e.typeset + ":" + typesetOf(p), text,
+                                                      typeOrUnknown(job, e)->self());
+    takeEffects(*value, {&e});
+    if (!callCode.empty()) {
+        value->runsCall = true;
+        value->fixedValue = false;
+    }
+    return value;
 }

@@ -54,6 +54,11 @@ public:
     // variable's node keeps, and in an operand made from it; null for a
     // field, an element, a dereference or any computed value.
     const void* wholeOf = nullptr;
+    // Whether computing the value runs a call (x : p(...)), which may write
+    // variables, read input or print; and whether it is fixed as written (a
+    // literal, or operators on literals only), which no call can change.
+    bool runsCall = false;
+    bool fixedValue = false;
 };
 
 namespace CodeNames {

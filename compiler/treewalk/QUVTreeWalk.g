@@ -33,6 +33,8 @@
 
 header "post_include_hpp" {
 #include <map>
+#include <optional>
+#include <set>
 #include <memory>
 #include <string>
 #include "compiler/core/core.hpp"
@@ -126,10 +128,16 @@ private:
 	void noteBuiltinWrites(const std::vector<Expression*>& targets);
 	// Whether another process may reach the variable an equation writes.
 	bool reachableElsewhere(const Expression* target);
-	// The tree of the file being walked, and whether it takes the address of
-	// anything (-1 until first asked).
+	// The tree of the file being walked and, once first asked, what of it
+	// another process can reach: everything where the file takes an address,
+	// else the variables it hands to a procedure or process by reference
+	// (by name).
 	const QUV_AST* fileTree = nullptr;
-	int takesAddresses = -1;
+	struct HandedOut {
+		bool takesAddresses = false;
+		std::set<std::string> byReference;
+	};
+	std::optional<HandedOut> handedOut;
 	void emitFrame(CodeFragment* f, ProNode* node, const std::string& name, bool isMain, int kind,
 		SectionFragment* locals, SectionFragment* procs, AlgorithmicPart* body);
 	void emitHead(CodeFragment* f, ProNode* node, const std::string& name, SectionFragment* params, int kind);

@@ -39,7 +39,7 @@ void QUVTreeWalk::startProgram(JobState& compileJob, antlr::RefAST tree)
     job = &compileJob;
     // The tree outlives the walk, which looks at it only while it runs.
     fileTree = asQuvAst(tree.get());
-    takesAddresses = -1;
+    handedOut.reset();
     // The groups of type copies are numbered per tree.
     job->forgetTypeCopies();
     fileName = job->getFileName();
@@ -163,12 +163,27 @@ void QUVTreeWalk::noteBuiltinWrites(const std::vector<Expression*>& targets)
         noteBuiltinWrite(v);
 }
 
+namespace {
+
+// The variable a designator's address is taken of: the name its fields,
+// elements, dereferences and parentheses are taken from.
+const QUV_AST* designatedName(const QUV_AST* designator)
+{
+    while (designator && designator->nodeType() != QUVTreeWalkTokenTypes::IDENT)
+        designator = designator->firstChildNode();
+    return designator;
+}
+
+}  // namespace
+
 // Another process may reach every variable but a local or value parameter of
 // the procedure or process whose body is walked, while the file takes no
-// address: the program's and a package's variables are everyone's, an
-// enclosing procedure's are reached through the frames its processes share,
-// and a pointer may lead to any variable. (The walked body's own processes
-// run only while it waits for them to end.)
+// address and hands the variable to no procedure or process by reference:
+// the program's and a package's variables are everyone's, an enclosing
+// procedure's are reached through the frames its processes share, a pointer
+// may lead to any variable, and a procedure or process, also one of another
+// file, may take the address of its reference parameter. (The walked body's
+// own processes run only while it waits for them to end.)
 bool QUVTreeWalk::reachableElsewhere(const Expression* target)
 {
     const auto* node = static_cast<const VarNode*>(target->wholeOf);
@@ -178,16 +193,20 @@ bool QUVTreeWalk::reachableElsewhere(const Expression* target)
     if (holder != symbols->getCurrent() ||
         (holder->getDefType() != DEF_PROCEDURE && holder->getDefType() != DEF_PROCESS))
         return true;
-    if (takesAddresses < 0) {
-        takesAddresses = 0;
+    if (!handedOut) {
+        handedOut.emplace();
         visitBelow(fileTree, [this](const QUV_AST* at) {
-            if (at->nodeType() != BAND)
-                return TreeVisit::Descend;
-            takesAddresses = 1;
-            return TreeVisit::Stop;
+            if (at->nodeType() == BAND) {
+                handedOut->takesAddresses = true;
+                return TreeVisit::Stop;
+            }
+            if (at->nodeType() == PERCENT_IOP)
+                if (const QUV_AST* name = designatedName(at->firstChildNode()))
+                    handedOut->byReference.insert(name->nodeText());
+            return TreeVisit::Descend;
         });
     }
-    return takesAddresses == 1;
+    return handedOut->takesAddresses || handedOut->byReference.count(node->getName()) > 0;
 }
 
 void QUVTreeWalk::leaveProcedure(ProNode* node, int kind)

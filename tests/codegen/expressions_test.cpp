@@ -2,6 +2,7 @@
 // mismatch, per operator family; constants; access forms; channel tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -115,10 +116,32 @@ TEST_F(ExpressionEmitters, NestedOperatorsKeepTheTreesGroupingInCpp) {
 // each taking the one before as its left operand: texts, type and
 // diagnostics, through the String's appended text, the arrays' comparison
 // and a mismatch on the way.
+// The temporaries of a text numbered from 1 in the order they first appear,
+// for texts made by two roads that number their temporaries apart.
+std::string renumbered(std::string text) {
+    const std::string prefix = "_next_temp_";
+    std::vector<std::string> seen;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+        at += prefix.size();
+        const size_t end = text.find_first_not_of("0123456789", at);
+        const std::string number = text.substr(at, end - at);
+        size_t index = std::find(seen.begin(), seen.end(), number) - seen.begin();
+        if (index == seen.size())
+            seen.push_back(number);
+        text.replace(at, number.size(), std::to_string(index + 1));
+    }
+    return text;
+}
+
 TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
     using Op = codegen::BinaryOperator;
     Type* arr = job.types().makeArray(I, 2);
     OperatorExpression s("s", "_s", S), i("i", "_i", I), b("b", "_b", B), f("f", "_f", F), v("v", "_v", arr);
+    // Operands that run a call, and a literal, which no call changes.
+    OperatorExpression call("c", "(_proc_p_0(NULL),_c)", I), arrays("w", "(_proc_p_0(NULL),_w)", arr);
+    OperatorExpression one("1", "1", I);
+    call.runsCall = arrays.runsCall = true;
+    one.fixedValue = true;
     struct Step {
         Op op;
         const OperatorExpression* right;
@@ -132,6 +155,11 @@ TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
         {&v, {{Op::Eq, &v}, {Op::Ne, &b}, {Op::Le, &i}}},
         {&i, {{Op::Mul, &f}, {Op::Sub, &i}, {Op::Div, &f}, {Op::Gt, &i}, {Op::Mod, &i}, {Op::Add, &i}}},
         {nullptr, {{Op::Add, &i}, {Op::Mul, nullptr}}},
+        {&i, {{Op::Add, &call}, {Op::Mul, &i}, {Op::Add, &one}, {Op::And, &call}, {Op::Lt, &call}, {Op::Or, &b}}},
+        {&call, {{Op::Add, &one}, {Op::Sub, &i}, {Op::Add, &call}}},
+        {&one, {{Op::Add, &call}, {Op::Add, &one}, {Op::Mul, &i}}},
+        {&v, {{Op::Eq, &arrays}, {Op::Ne, &b}}},
+        {&s, {{Op::Add, &call}, {Op::Add, &s}}},
     };
     const OperatorExpression none("", "", U);
     auto details = [this] {
@@ -158,7 +186,10 @@ TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
             for (size_t k = 0; k < length; ++k)
                 codegen::extendChain(job, built, chain.steps[k].op, chain.steps[k].right ? chain.steps[k].right : &none);
             const Owned got = codegen::finishChain(job, built);
-            EXPECT_EQ(textsOf(*got), textsOf(*want));
+            EXPECT_EQ(got->getTypeset(), want->getTypeset());
+            EXPECT_EQ(renumbered(got->getCode()), renumbered(want->getCode()));
+            EXPECT_EQ(got->runsCall, want->runsCall);
+            EXPECT_EQ(got->fixedValue, want->fixedValue);
             EXPECT_EQ(got->getType(), want->getType());
             EXPECT_EQ(details(), wantDetails);
         }

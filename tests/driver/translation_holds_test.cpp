@@ -45,6 +45,12 @@ TEST(TranslationHolds, AcceptedProgramsBuildAndRunAsWritten) {
         {"names", "1\n2\n30 40\n2001\n1002\n"},
         // Variables named like the temporaries that equations compute into.
         {"temps", "5 6\n7\n"},
+        // A process of a file that takes no address hands its local s by
+        // reference to a process of another file, which keeps its address in
+        // a shared pointer; the third process writes through it between the
+        // two rendezvous of s = s + "a": the commit copies s + "a" as it was
+        // before the action, over what was written.
+        {"handed", "oa\n"},
     };
     TempFolder dir;
     std::filesystem::copy(QUV_TEST_DATA "/holds", dir.path, std::filesystem::copy_options::recursive);

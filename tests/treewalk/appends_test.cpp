@@ -53,9 +53,7 @@ std::string mainBodyProgram(const std::vector<AppendRow>& rows)
         for (const std::string& step : rows[i].steps)
             steps.push_back(filled(step, s, "r" + std::to_string(steps.size())));
     }
-    std::string body;
-    for (size_t i = 0; i < steps.size(); ++i)
-        body += "LB = r" + std::to_string(i) + " => " + steps[i] + "; ";
+    const std::string body = labelledSteps(steps);
     return "%Prog appends == [ ] [ %Var [ g : String ] "
            "%Proc [ put(%Iop/ r : String) == [ %Stm [ LB = p1 => $O r = \"P\" ^ $OLB = RETURN ] ]; "
            "putg( ) == [ %Stm [ LB = q1 => $O g = \"G\" ^ $OLB = RETURN ] ] ] "

@@ -192,3 +192,11 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
         text += (i ? separator : "") + parts[i];
     return text;
 }
+
+std::string labelledSteps(const std::vector<std::string>& steps)
+{
+    std::string body;
+    for (size_t i = 0; i < steps.size(); ++i)
+        body += "LB = r" + std::to_string(i) + " => " + steps[i] + "; ";
+    return body;
+}

@@ -56,3 +56,7 @@ ProgramRun buildAndRun(const Translation& t, const std::string& name, const std:
 
 // The parts with the separator between each two, as a source lists them.
 std::string joined(const std::vector<std::string>& parts, const std::string& separator);
+
+// The steps as statements of a %Stm part, labelled r0, r1, ... in order, each
+// followed by "; ".
+std::string labelledSteps(const std::vector<std::string>& steps);
