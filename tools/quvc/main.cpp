@@ -11,8 +11,8 @@
 // and run write the output of make and of the program through as it comes.
 // Exit status: 0 when the job made no diagnostic (and, for build and run, make
 // succeeded), 1 when it made any, make failed or the project file could not
-// be loaded, 2 for bad usage (--help and --version exit 0). The program's own exit code shows on standard
-// error, with the driver's report. Whatever the compiler itself writes to
+// be loaded, 2 for bad usage (--help and --version exit 0). The program's own
+// exit code shows on standard error, with the driver's report. Whatever the compiler itself writes to
 // standard output while the job runs (the parser's banner after a fatal
 // syntax error) goes to standard error, so standard output holds only the
 // lines above.
