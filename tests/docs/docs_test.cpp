@@ -203,4 +203,29 @@ TEST(Docs, TheReadmeLinksEveryPage)
     }
 }
 
+// Whether the text names the script as `scripts/NAME`, `scripts/NAME ARGS...` or `scripts/NAME/`, and not only a
+// longer name that starts with it (scripts/oracle-mutants for scripts/oracle).
+bool NamesScript(const std::string& text, const std::string& name)
+{
+    const std::string quoted = "`scripts/" + name;
+    for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+        const size_t after = at + quoted.size();
+        if (after < text.size() && std::string("` /").find(text[after]) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A newcomer looks for a script in the README, a developer in the architecture page: both name every one.
+TEST(Docs, TheReadmeAndTheArchitectureNameEveryScript)
+{
+    for (const char* page : {"README.md", "docs/architecture.md"}) {
+        const std::string text = readFile((kSource / page).string());
+        for (const auto& entry : fs::directory_iterator(kSource / "scripts")) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(NamesScript(text, name)) << page << " does not name `scripts/" << name << "`";
+        }
+    }
+}
+
 } // namespace

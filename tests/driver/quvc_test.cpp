@@ -478,10 +478,27 @@ TEST_F(QuvcTest, ASignalEndsTheWaitForAProjectFileFromAPipe) {
 }
 
 TEST_F(QuvcTest, BadUsage) {
-    for (const char* args : {"", "link shop.prj", "compile", "compile a.e b.e"}) {
+    for (const char* args : {"", "link shop.prj", "compile", "compile a.e b.e", "--help shop.prj", "--version --help",
+                             "-h", "--Version"}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(r.err.rfind("usage: quvc ", 0), 0u) << args;
+    }
+}
+
+// Asked for, the usage and the version go to standard output and quvc succeeds.
+TEST_F(QuvcTest, HelpAndVersionAnswerOnStandardOutput) {
+    const std::string usage = run("").err;
+    const struct {
+        const char* args;
+        std::string out;
+    } cases[] = {{"--help", usage}, {"--version", "quvc (QuvBench) " QUV_VERSION "\n"}};
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.err, "") << c.args;
     }
 }
 

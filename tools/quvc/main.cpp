@@ -3,6 +3,7 @@
 //
 //     quvc typeset|check|compile FILE.e
 //     quvc project|makefile|build|run FILE.prj
+//     quvc --help|--version
 //
 // Standard output gets one "stage SUBJECT: TEXT" line per stage line and, per
 // diagnostic, "diag FILE LINE:COLUMN KIND NUMBER RULE" followed by its details
@@ -10,8 +11,8 @@
 // and run write the output of make and of the program through as it comes.
 // Exit status: 0 when the job made no diagnostic (and, for build and run, make
 // succeeded), 1 when it made any, make failed or the project file could not
-// be loaded, 2 for bad usage. The program's own exit code shows on standard
-// error, with the driver's report. Whatever the compiler itself writes to
+// be loaded, 2 for bad usage (--help and --version exit 0). The program's own
+// exit code shows on standard error, with the driver's report. Whatever the compiler itself writes to
 // standard output while the job runs (the parser's banner after a fatal
 // syntax error) goes to standard error, so standard output holds only the
 // lines above.
@@ -240,10 +241,29 @@ private:
     std::thread watcher;
 };
 
+const char* const kUsage =
+    "usage: quvc typeset|check|compile FILE.e\n"
+    "       quvc project|makefile|build|run FILE.prj\n"
+    "       quvc --help|--version\n";
+
 int usage() {
-    std::cerr << "usage: quvc typeset|check|compile FILE.e\n"
-                 "       quvc project|makefile|build|run FILE.prj\n";
+    std::cerr << kUsage;
     return kExitUsage;
+}
+
+// quvc --help and quvc --version: what is asked for on standard output.
+bool answersOption(int argc, char** argv) {
+    if (argc != 2)
+        return false;
+    const std::string option = argv[1];
+    if (option == "--help")
+        out() << kUsage;
+    else if (option == "--version")
+        out() << "quvc (QuvBench) " QUV_VERSION "\n";
+    else
+        return false;
+    out().flush();
+    return true;
 }
 
 int runProjectJob(QUVCompiler& driver, const std::string& verb, const std::string& projectFile) {
@@ -293,6 +313,8 @@ int main(int argc, char** argv) {
     std::cerr.rdbuf(errorBuffer);
     out();
     std::cout.rdbuf(std::cerr.rdbuf());
+    if (answersOption(argc, argv))
+        return kExitClean;
     if (argc != 3)
         return usage();
     const std::string verb = argv[1];
