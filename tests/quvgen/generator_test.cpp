@@ -361,6 +361,41 @@ TEST(RandomPrograms, PrintTheOutputWrittenBesideThem)
     }
 }
 
+// Every program of seeds 1-150 that holds a local handed to another source
+// or value calls beside what they write, built and run: the model of each
+// form those pieces draw (an operand, an actual, an item, a parameter, an
+// element whose index the call writes) prints what the program prints.
+TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
+{
+    const RunResult listed = runCommand(std::string(QUVGEN_PATH) + " kinds 1 150");
+    ASSERT_EQ(listed.status, 0);
+    std::vector<std::string> dirs;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string what, kind;
+        unsigned seed = 0;
+        if (!(words >> what >> seed) || what != "seed")
+            continue;
+        while (words >> kind)
+            if (kind == "handed-local" || kind == "written-order") {
+                dirs.push_back(generateFiles(seed, std::to_string(seed)));
+                ASSERT_NE(dirs.back(), "") << seed;
+                break;
+            }
+    }
+    EXPECT_GE(dirs.size(), 10u);
+    const std::string library = runtimeLibrary();
+    std::vector<std::future<std::string>> runs;
+    for (const std::string& dir : dirs)
+        runs.push_back(std::async(std::launch::async, buildAndRun, dir, library));
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected")) << dirs[i];
+        if (!HasFailure())
+            runCommand("rm -rf " + dirs[i]);
+    }
+}
+
 // A program without some of its marked pieces is written from the same draws,
 // with the output it then prints; where that output cannot be told (a
 // variable's setting left out before it is printed) quvgen says so.
