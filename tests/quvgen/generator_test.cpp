@@ -214,6 +214,16 @@ std::vector<std::string> sourcesOf(const std::string& dir)
     return names;
 }
 
+// The text of every source of the program in DIR, in lower case.
+std::string allSources(const std::string& dir)
+{
+    std::string text;
+    for (const std::string& s : sourcesOf(dir))
+        text += readFile(dir + "/" + s + ".e");
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 // Translates the program in DIR as scripts/oracle does, builds it with the
 // options our cl.exe passes and the run-time library, and runs it with its
 // r.in as standard input, else with standard input at its end; returns what
@@ -312,13 +322,20 @@ const Printing printing[] = {
     {1, "a file's put-backs and end; a select that waits", {"ungetc(fz5, vz7)", "feof(fz5, vz10)", "!! [ back? |>"}},
     // Records equal but for one String field, inside records compared.
     {14, "records equal but for a String", {"tz4 = record(fz6 : int; fz5 : tz1)", "$o vz10.fz5.fz3 = "}},
+    // A process of a source of its own hands its local String by %Iop/ to a
+    // process of another, which keeps its address; a third process of that
+    // one writes through it between the rendezvous of the owner's append.
+    {62, "a local handed to another file", {"<r2.e>", "|| [ nz33(%iop/ vz30 | az35); nz34( ) ];", "$o gz24 = &az35",
+                                            "$o vz30 = vz30 + \"m\" ^ $o go ! 1"}},
+    // Value calls writing what is read to their left: an %Inp/ parameter in
+    // a sum, a reference actual's index, a shared Int a procedure writes, a
+    // Writeln item; Strlen's target whose index its value's call writes.
+    {29, "value calls beside what they write", {"az55 + \"\" + (?\"|\" : itoc(86, az55))",
+                                                "pz41(%iop/ vz37[vz32] | az42; %inp/ (?4 : fread(fz40, vz32))",
+                                                "vz39 + (?1 : pz46( ))", "vz28, \" \", (?\"\" : fread(fz40, vz28))"}},
+    {120, "Strlen beside a call that moves its target", {"strlen(vz38[vz32], (?\"xyz\" : strlen(vz32, \"a\")))",
+                                                         "vz37[1] + (?\"|\" : itoc(79, vz37[1]))"}},
 };
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 TEST(RandomPrograms, PrintTheOutputWrittenBesideThem)
 {
@@ -334,13 +351,48 @@ TEST(RandomPrograms, PrintTheOutputWrittenBesideThem)
         const Printing& p = printing[i];
         SCOPED_TRACE("seed " + std::to_string(p.seed) + " (" + p.holds + "): " + dirs[i]);
         EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected"));
-        const std::string sources = lowered(readFile(dirs[i] + "/r.e") + readFile(dirs[i] + "/r1.e"));
+        const std::string sources = allSources(dirs[i]);
         for (const std::string& piece : p.pieces) {
             if (piece.front() == '<')
                 EXPECT_NE(readFile(dirs[i] + "/" + piece.substr(1, piece.size() - 2)), "") << piece;
             else
                 EXPECT_NE(sources.find(piece), std::string::npos) << piece;
         }
+    }
+}
+
+// Every program of seeds 1-150 that holds a local handed to another source
+// or value calls beside what they write, built and run: the model of each
+// form those pieces draw (an operand, an actual, an item, a parameter, an
+// element whose index the call writes) prints what the program prints.
+TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
+{
+    const RunResult listed = runCommand(std::string(QUVGEN_PATH) + " kinds 1 150");
+    ASSERT_EQ(listed.status, 0);
+    std::vector<std::string> dirs;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string what, kind;
+        unsigned seed = 0;
+        if (!(words >> what >> seed) || what != "seed")
+            continue;
+        while (words >> kind)
+            if (kind == "handed-local" || kind == "written-order") {
+                dirs.push_back(generateFiles(seed, std::to_string(seed)));
+                ASSERT_NE(dirs.back(), "") << seed;
+                break;
+            }
+    }
+    EXPECT_GE(dirs.size(), 10u);
+    const std::string library = runtimeLibrary();
+    std::vector<std::future<std::string>> runs;
+    for (const std::string& dir : dirs)
+        runs.push_back(std::async(std::launch::async, buildAndRun, dir, library));
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected")) << dirs[i];
+        if (!HasFailure())
+            runCommand("rm -rf " + dirs[i]);
     }
 }
 
@@ -406,7 +458,7 @@ TEST(RandomPrograms, PrintTheChecksAsTheModelSays)
     for (unsigned seed = 1; seed <= 300 && left > 0; ++seed) {
         const std::string dir = generateFiles(seed, "scan");
         ASSERT_NE(dir, "") << seed;
-        const std::string sources = lowered(readFile(dir + "/r.e") + readFile(dir + "/r1.e"));
+        const std::string sources = allSources(dir);
         for (std::size_t i = 0; i < n; ++i)
             if (dirs[i].empty() && std::regex_search(sources, std::regex(checks[i].pattern))) {
                 dirs[i] = generateFiles(seed, std::to_string(i) + "-" + std::to_string(seed));

@@ -3,7 +3,8 @@
 // (recursion, a channel carrying more than 8 values, a select whose taken
 // alternative shows, a channel test whose outcome is printed), the rarer
 // pieces at least one in thirty or fifty, and what `quvgen kinds` says a
-// program holds is what its expected output shows.
+// program holds is what its expected output shows; a local handed out to
+// another source comes from a source that takes no address.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -68,7 +69,7 @@ TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
         EXPECT_GE(found->second, 30) << kind;
     }
     // The corners no other draw reaches, each in a few programs of a hundred.
-    for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string"}) {
+    for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string", "handed-local", "written-order"}) {
         const auto found = report.shares.find(kind);
         ASSERT_NE(found, report.shares.end()) << kind;
         EXPECT_GE(found->second, 50) << kind;
@@ -93,6 +94,8 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"file-putback", std::regex("(^|\n)file [\\s\\S]*<0>[\\s\\S]*<1>\n")},
         {"select-waits", std::regex("(^|\n)waited b+ [0-9]+\n")},
         {"record-string", std::regex("(^|\n)recs 1 0\nrecs 0 1\n")},
+        {"handed-local", std::regex("(^|\n)handed ([a-z]{3})\nhanded \\2[a-z]\n")},
+        {"written-order", std::regex("(^|\n)ord ")},
     };
     std::map<std::string, int> met;
     for (const auto& seed : report.bySeed) {
@@ -112,6 +115,40 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
     }
     for (const auto& kind : shows)
         EXPECT_GT(met[kind.first], 0) << kind.first;
+}
+
+// The local handed out by %Iop/ belongs to a process of a source that takes
+// no address anywhere, and another source keeps it: the one thing beside the
+// hand-out that lets another process reach it.
+TEST(RandomProgramKinds, HandedLocalsOwnerTakesNoAddress)
+{
+    const Report report = kinds(1, 200);
+    int met = 0;
+    for (const auto& seed : report.bySeed) {
+        if (!seed.second.count("handed-local"))
+            continue;
+        ++met;
+        const std::string dir = std::string(QUV_TEST_OUTPUT) + "/handed-" + std::to_string(seed.first);
+        ASSERT_EQ(runCommand("rm -rf " + dir + " && mkdir -p " + dir + " && " + QUVGEN_PATH + " random " +
+                             std::to_string(seed.first) + " --files " + dir)
+                      .status,
+                  0);
+        int owners = 0, keepers = 0;
+        for (int file = 1; file <= 4; ++file) {
+            const std::string text = readFile(dir + "/r" + std::to_string(file) + ".e");
+            if (text.find("Writeln(\"handed \"") == std::string::npos)
+                continue;
+            ++owners;
+            EXPECT_EQ(text.find('&'), std::string::npos) << "seed " << seed.first << ":\n" << text;
+            EXPECT_NE(text.find("%Iop/ "), std::string::npos) << "seed " << seed.first;
+        }
+        for (const char* file : {"/r.e", "/r1.e", "/r2.e", "/r3.e"})
+            keepers += readFile(dir + file).find(" : Point(String)") != std::string::npos;
+        EXPECT_EQ(owners, 1) << "seed " << seed.first;
+        EXPECT_GE(keepers, 1) << "seed " << seed.first;
+        runCommand("rm -rf " + dir);
+    }
+    EXPECT_GT(met, 3);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // after its end, and is asked for its end right after its last character and
 // right after a character put back there; a select whose alternatives are all
 // false until another process answers; records equal but for one String
-// field. Like the pieces of kinds.cpp, each draws from the numbers of the
-// pieces and has names of its own, so that the rest of a program is drawn as
-// it was without it.
+// field; a local String handed out by %Iop/ to another file of a project,
+// which keeps its address. Like the pieces of kinds.cpp, each draws from the
+// numbers of the pieces and has names of its own, so that the rest of a
+// program is drawn as it was without it.
 #include "generator.hpp"
 
 namespace quvgen {
@@ -273,13 +274,7 @@ void Generator::selectWaitsKind()
         value = (value * 3 + static_cast<long>(n) * mul + add) % 100003;
     }
     const std::string printed = "waited " + marks + " " + num(value) + "\n";
-    const std::string ns = kindName("n"), nh = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
-    kindLocals_.push_back(ns + ", " + nh + " : NM");
-    kindMain_.push_back([=] {
-        line("LB = " + kindLabel() + " => $O " + ns + " == " + s + " ^ $O " + nh + " == " + h + " ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => " + pairStart(ns, nh, h1, h2, {"go", "back", "go", "back"}));
-        act([printed](Machine& m) { m.out += printed; });
-    });
+    startPair(s, h, {"go", "back", "go", "back"}, printed);
 }
 
 // Two records set alike and compared, then one String field of one of them
@@ -346,6 +341,73 @@ void Generator::recordStringKind()
         line(writelnOf(kindLabel(), {"\"recs \"", x + " = " + y, "\" \"", x + " /= " + y}));
         act([](Machine& m) { m.out += "recs 1 0\nrecs 0 1\n"; });
     });
+}
+
+// A process of a %DProg source of its own, which takes no address, hands its
+// local String by %Iop/ to a process of another file (now and then through a
+// procedure of its own file, which hands its parameter on); that one keeps
+// the address in a shared pointer, through which a third process writes
+// between the two rendezvous of the owner's action that appends to the
+// String. The action's commit puts the appended copy over that write; a
+// second round, without an append, shows the write landing. The keeper and
+// the writer are the main source's, or those of a %DProg source of their own.
+void Generator::handedLocalKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("handed-local");
+    const std::string pointer = kindName("g"), owner = kindName("w"), keeper = kindName("w"), idle = kindName("w"),
+                      other = kindName("w"), hand = kindName("p");
+    const std::string s = kindName("v"), z = kindName("v"), y = kindName("v"), k = kindName("n"), i = kindName("n"),
+                      x = kindName("a"), w = kindName("a");
+    const std::string before = letter(r.below(26)) + letter(r.below(26)), added = letter(r.below(26)),
+                      put = std::string(static_cast<std::size_t>(1 + r.below(3)), 'Z'), later = letter(r.below(26));
+    const bool viaProcedure = r.chance(40), othersAppends = r.chance(40), fileOfItsOwn = r.chance(40);
+    const std::string style = syn_ ? "Syn" : "Asyn";
+    // The keeper started beside a process that does nothing: a parallel statement starts two.
+    const std::string bind = "$O " + k + " == " + keeper + " ^ $O " + i + " == " + idle + " ^ ";
+    auto start = [&](const std::string& actual) {
+        return "LB = " + kindLabel() + " => || [ " + k + "(%Iop/ " + actual + " | " + x + "); " + i + "( ) ];\n";
+    };
+    std::string handText;
+    if (viaProcedure)
+        handText = "\t\t" + hand + "(%Iop/ " + w + " : String) == [\n\t\t\t%Loc [ " + k + ", " + i +
+                   " : NM ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => " + bind + "$OLB = NEXT;\n\t\t\t\t" +
+                   start(w) + "\t\t\t\tLB = " + kindLabel() + " => $OLB = RETURN\n\t\t\t]\n\t\t]\n";
+    std::string ownerText = "\t\t" + owner + "(%Chn/ go(*, j : NM) : Int; %Chn/ back(j : NM, *) : Int) == [\n\t\t\t%Loc [ " +
+                            s + " : String; " + z + " : Int" + (viaProcedure ? "" : "; " + k + ", " + i + " : NM") +
+                            " ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + s + " = " + quoted(before) +
+                            " ^ " + (viaProcedure ? "" : bind) + "$OLB = NEXT;\n\t\t\t\t";
+    ownerText += viaProcedure ? "LB = " + kindLabel() + " => " + hand + "(%Iop/ " + s + " | " + w + ");\n" : start(s);
+    ownerText += "\t\t\t\tLB = " + kindLabel() + " => $O " + s + " = " + s + " + " + quoted(added) + " ^ $O go ! 1 ^ $O back ? " +
+                 z + " ^ $OLB = NEXT;\n\t\t\t\t" + writelnOf(kindLabel(), {"\"handed \"", s}) + "\n\t\t\t\tLB = " +
+                 kindLabel() + " => $O go ! 2 ^ $O back ? " + z + " ^ $OLB = NEXT;\n\t\t\t\t" +
+                 writelnOf(kindLabel(), {"\"handed \"", s}) + "\n\t\t\t\tLB = " + kindLabel() +
+                 " => $OLB = STOP\n\t\t\t]\n\t\t]\n";
+    kindSources_.push_back("// A random program written by quvgen: a process that hands its local to another file.\n%DProg " +
+                           kindName("d") + " == [ ]\n[\n\t" + style + "\n" +
+                           (viaProcedure ? "\t%Proc [\n" + handText + "\t]\n" : "") + "\t%Pros [\n" + ownerText +
+                           "\t]\n].\n");
+    const std::vector<std::string> kept = {
+        "\t\t" + keeper + "(%Iop/ " + x + " : String) == [ %Stm [ LB = " + kindLabel() + " => $O " + pointer + " = &" + x +
+            " ^ $OLB = NEXT; LB = " + kindLabel() + " => $OLB = STOP ] ]\n",
+        "\t\t" + idle + "( ) == [ %Stm [ LB = " + kindLabel() + " => $OLB = STOP ] ]\n",
+        "\t\t" + other + "(%Chn/ go(j : NM, *) : Int; %Chn/ back(*, j : NM) : Int) == [\n\t\t\t%Loc [ " + y +
+            " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O go ? " + y + " ^ $OLB = NEXT;\n\t\t\t\tLB = " +
+            kindLabel() + " => $O *" + pointer + " = " + (othersAppends ? "*" + pointer + " + " : "") + quoted(put) +
+            " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $O back ! 1 ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() +
+            " => $O go ? " + y + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $O *" + pointer + " = *" + pointer +
+            " + " + quoted(later) + " ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() +
+            " => $O back ! 2 ^ $OLB = NEXT;\n\t\t\t\tLB = " + kindLabel() + " => $OLB = STOP\n\t\t\t]\n\t\t]\n"};
+    if (fileOfItsOwn) {
+        kindSources_.push_back("// A random program written by quvgen: processes that keep and write a local of another file.\n%DProg " +
+                               kindName("d") + " == [ ]\n[\n\t" + style + "\n\t%Var [ " + pointer +
+                               " : Point(String) ]\n\t%Pros [\n" + sectionItems(kept) + "\t]\n].\n");
+    } else {
+        kindVars_.push_back(pointer + " : Point(String)");
+        kindProcesses_.insert(kindProcesses_.end(), kept.begin(), kept.end());
+    }
+    const std::string printed = "handed " + before + added + "\nhanded " + before + added + later + "\n";
+    startPair(owner, other, {"go", "back", "go", "back"}, printed);
 }
 
 }  // namespace quvgen

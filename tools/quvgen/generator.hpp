@@ -280,11 +280,20 @@ private:
     void sharedAppendKind();
     void valueCallKind();
     void rendezvousKind();
+    // The main-body statements of a piece whose processes A and B, declared
+    // already, talk over the channels FORMALS names (as pairStart takes
+    // them): their controls bound, the two started, and what they print.
+    void startPair(const std::string& a, const std::string& b, const std::vector<std::string>& formals,
+                   const std::string& printed);
     // corner_kinds.cpp: pieces for the corners the rest never comes to.
     void iopAppendKind();
     void filePutBackKind();
     void selectWaitsKind();
     void recordStringKind();
+    void handedLocalKind();
+    // order_kinds.cpp: value calls beside the operands they write.
+    void writtenOrderKind();
+    std::vector<std::string> kindSources_;  // %DProg sources of the pieces, after those of the program
 };
 
 }  // namespace quvgen

@@ -77,6 +77,10 @@ void Generator::drawKinds()
         selectWaitsKind();
     if (kinds_rng_.chance(8))
         recordStringKind();
+    if (kinds_rng_.chance(8))
+        handedLocalKind();
+    if (kinds_rng_.chance(9))
+        writtenOrderKind();
 }
 
 void Generator::kindStatements()
@@ -507,11 +511,17 @@ void Generator::rendezvousKind()
     for (int i = 0; i < rounds; ++i)
         printed += "ready " + num(i) + "\nsent " + num(i * 3 + base) + "\n";
     printed += "last " + num(((rounds - 1) * 3 + base) * 2) + "\n";
-    const std::string np = kindName("n"), nc = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
-    kindLocals_.push_back(np + ", " + nc + " : NM");
+    startPair(p, c, {"out", "back", "inq", "reply"}, printed);
+}
+
+void Generator::startPair(const std::string& a, const std::string& b, const std::vector<std::string>& formals,
+                          const std::string& printed)
+{
+    const std::string na = kindName("n"), nb = kindName("n"), h1 = kindName("h"), h2 = kindName("h");
+    kindLocals_.push_back(na + ", " + nb + " : NM");
     kindMain_.push_back([=] {
-        line("LB = " + kindLabel() + " => $O " + np + " == " + p + " ^ $O " + nc + " == " + c + " ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => " + pairStart(np, nc, h1, h2, {"out", "back", "inq", "reply"}));
+        line("LB = " + kindLabel() + " => $O " + na + " == " + a + " ^ $O " + nb + " == " + b + " ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => " + pairStart(na, nb, h1, h2, formals));
         act([printed](Machine& m) { m.out += printed; });
     });
 }

@@ -9,8 +9,9 @@
 //                         compiles: the benchmark's translate row
 //     quvgen random SEED  a random valid program, the same for the same seed
 //     quvgen random SEED --files DIR [--without MARKS]
-//                         the same program's sources in DIR (r.e, and r1.e
-//                         and the project r.prj when it has a %DProg source),
+//                         the same program's sources in DIR (r.e, and r1.e,
+//                         r2.e ... and the project r.prj when it has %DProg
+//                         sources),
 //                         its standard input when that holds anything (r.in),
 //                         the exact output it must print (r.expected) and the
 //                         marks of its statements and equations that can be

@@ -208,8 +208,10 @@ std::string Generator::modelRun(const std::set<int>& without, bool probing, std:
 std::vector<std::pair<std::string, std::string>> Generator::sources(const std::set<int>& without) const
 {
     std::vector<std::pair<std::string, std::string>> files = {{"r.e", settled(unmarked(out_, without))}};
-    for (std::size_t i = 0; i < dprogs_.size(); ++i)
-        files.push_back({"r" + std::to_string(i + 1) + ".e", settled(unmarked(dprogs_[i], without))});
+    std::vector<std::string> texts = dprogs_;
+    texts.insert(texts.end(), kindSources_.begin(), kindSources_.end());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        files.push_back({"r" + std::to_string(i + 1) + ".e", settled(unmarked(texts[i], without))});
     return files;
 }
 
