@@ -133,8 +133,11 @@ private:
 	// else the variables it hands to a procedure or process by reference
 	// (by name).
 	const QUV_AST* fileTree = nullptr;
+	// No member initialisers: clang cannot construct a nested class that has
+	// them inside an optional of the class still being defined; emplace()
+	// value-initialises the flag to false.
 	struct HandedOut {
-		bool takesAddresses = false;
+		bool takesAddresses;
 		std::set<std::string> byReference;
 	};
 	std::optional<HandedOut> handedOut;
