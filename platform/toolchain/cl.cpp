@@ -374,14 +374,14 @@ int main(int argc, char** argv) {
     std::string remakeHeader;
     std::vector<Target> targets;
     std::vector<std::vector<std::string>> commands;
+    std::vector<std::string> compiler = toolchain::compilerOptions();
+    compiler.insert(compiler.begin(), QUV_GXX);
     for (const std::string& source : sources) {
         const std::string object = source.substr(0, source.rfind('.')) + ".obj";
         const int serial = static_cast<int>(targets.size());
         targets.push_back({object, toolchain::hiddenOutput(object, kObjectTag, kShortName, serial)});
         toolchain::removeLeftovers(object, kObjectTag, kShortName);
-        std::vector<std::string> gxx = {QUV_GXX};
-        const std::vector<std::string> always = toolchain::compilerOptions();
-        gxx.insert(gxx.end(), always.begin(), always.end());
+        std::vector<std::string> gxx = compiler;
         gxx.insert(gxx.end(),
                    {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
         const std::string header = precompiled.forcedInclude(source);

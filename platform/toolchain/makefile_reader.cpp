@@ -150,9 +150,11 @@ std::string Makefile::macroValue(const std::string& name, int depth) const {
 
 std::vector<std::string> Makefile::replacedByEnvironment() const {
     std::vector<std::string> replaced;
+    if (!environmentFirst)
+        return replaced;
     for (const auto& [name, value] : macros) {
         const char* environment = std::getenv(name.c_str());
-        if (environmentFirst && environment && environment != value)
+        if (environment && environment != value)
             replaced.push_back(name);
     }
     return replaced;
