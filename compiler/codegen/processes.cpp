@@ -6,8 +6,12 @@
 // so it cannot know the process's formal order or types; the thread function
 // (see createProsBody) takes each formal's actual by name and converts it to
 // the formal's type. The block's timer interval and end flag are fixed fields.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "compiler/core/base.hpp"
 #include "compiler/core/diagnostics.hpp"
@@ -91,6 +95,189 @@ std::string startCode(JobState& job, const ProcessStart& s, const std::function<
     return code + block + ".timer_interval = " + std::to_string(s.interval) + ";" + NL + block + ".end = false" +
            ";" + NL + NL;
 }
+
+// The first start of each control name in a parallel statement: a channel's
+// peer is the first start its name names.
+using StartIndex = std::unordered_map<std::string, int>;
+
+int startOf(const StartIndex& first, const std::string& control) {
+    auto found = first.find(control);
+    return found == first.end() ? -1 : found->second;
+}
+
+// Reported once for every pair of starts of one control, as the pairs come:
+// each start once for every earlier start of its control.
+StartIndex reportSameControls(JobState& job, const std::vector<ProcessStart*>& starts) {
+    StartIndex first;
+    std::unordered_map<std::string, int> earlier;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        first.emplace(starts[i]->controlName, static_cast<int>(i));
+        for (int k = earlier[starts[i]->controlName]++; k > 0; --k)
+            report(job, SAME_CONTROLS);
+    }
+    return first;
+}
+
+// What start i sends to start j and receives from it, with the element types
+// where the started processes are known, and the channel's name where i sends.
+struct ChannelCell {
+    bool sends = false;
+    bool receives = false;
+    Type* sendType = nullptr;     // not owned
+    Type* receiveType = nullptr;  // not owned
+    std::string sendFormal;
+    std::string receiveFormal;
+    std::string link;
+};
+
+// The cells of the pairs of starts that have a channel end between them: a
+// statement of many starts has few such pairs beside all the pairs there are.
+class ChannelTable {
+public:
+    ChannelCell& at(int i, int j) { return cells[key(i, j)]; }
+    // Null where no channel end lies between i and j (or either is no start).
+    const ChannelCell* find(int i, int j) const {
+        auto found = i < 0 || j < 0 ? cells.end() : cells.find(key(i, j));
+        return found == cells.end() ? nullptr : &found->second;
+    }
+    // The pairs (i, j) where i sends to j or j receives from i: those start i
+    // pairs up, in the order of i and then of j.
+    std::vector<std::pair<int, int>> pairsByRow() const {
+        std::vector<std::pair<int, int>> pairs;
+        for (const auto& c : cells) {
+            const int i = static_cast<int>(c.first >> 32);
+            const int j = static_cast<int>(c.first & 0xffffffffu);
+            if (c.second.sends)
+                pairs.emplace_back(i, j);
+            if (c.second.receives)
+                pairs.emplace_back(j, i);
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        return pairs;
+    }
+
+private:
+    static std::uint64_t key(int i, int j) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32 | static_cast<std::uint32_t>(j);
+    }
+    std::unordered_map<std::uint64_t, ChannelCell> cells;
+};
+
+// Enters a channel actual in the cell of its start and its peer.
+void enterChannel(JobState& job, ChannelCell& cell, const ActualParam& a, Type* element) {
+    if (a.getAttribute() == DEF_INPUT_CHANNEL) {
+        if (cell.receives)
+            report(job, INPUT_TWICE);
+        cell.receives = true;
+        cell.receiveType = element;
+        cell.receiveFormal = a.getFormalName();
+    } else {
+        if (cell.sends)
+            report(job, OUTPUT_TWICE);
+        cell.sends = true;
+        cell.sendType = element;
+        cell.sendFormal = a.getFormalName();
+    }
+}
+
+// The channel table: which start sends to or receives from which.
+ChannelTable channelTable(JobState& job, const std::vector<ProcessStart*>& starts, const StartIndex& first) {
+    ChannelTable table;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        for (const auto& a : starts[i]->actuals) {
+            if (!isChannel(a->getAttribute()))
+                continue;
+            const int j = startOf(first, a->getPeerControl());
+            if (j < 0) {
+                report(job, CONTROL_NOT_STARTED);
+                continue;
+            }
+            enterChannel(job, table.at(static_cast<int>(i), j), *a,
+                         channelElement(starts[i]->process, a->getFormalName()));
+        }
+    }
+    return table;
+}
+
+// The channels' names: controls a_b to c and a to b_c both form ch_a_b_c,
+// so a name formed before gets a suffix. (A start block's name never begins
+// with "ch_": CodeNames escapes a control's name that does.) Whether a name
+// differs from its form.
+bool nameChannels(ChannelTable& table, const std::vector<std::pair<int, int>>& pairs,
+                  const std::vector<ProcessStart*>& starts) {
+    std::vector<std::pair<int, int>> sending;
+    for (const auto& p : pairs) {
+        const ChannelCell* cell = table.find(p.first, p.second);
+        if (cell && cell->sends)
+            sending.push_back(p);
+    }
+    auto formOf = [&](const std::pair<int, int>& p) {
+        return CodeNames::channelName(starts[p.first]->controlName, starts[p.second]->controlName);
+    };
+    std::unordered_set<std::string> forms, given;
+    for (const auto& p : sending)
+        forms.insert(formOf(p));
+    // A suffix once refused stays refused (the names given only grow), so a
+    // form formed again goes on from the last suffix it took.
+    std::unordered_map<std::string, int> lastSuffix;
+    bool renamed = false;
+    for (const auto& p : sending) {
+        const std::string form = formOf(p);
+        std::string name = form;
+        if (given.count(name)) {
+            int& k = lastSuffix.emplace(form, 1).first->second;
+            do
+                name = form + "_" + std::to_string(++k);
+            while (given.count(name) || forms.count(name));
+        }
+        given.insert(name);
+        renamed = renamed || name != form;
+        table.at(p.first, p.second).link = std::move(name);
+    }
+    return renamed;
+}
+
+// Pairs every start's channel ends with its peers' and declares a channel
+// where one start sends to another, start by start and peer by peer.
+std::string declareChannels(JobState& job, const std::vector<ProcessStart*>& starts, const ChannelTable& table,
+                            const std::vector<std::pair<int, int>>& pairs) {
+    const std::string NL = base::newline();
+    std::string declarations;
+    auto next = pairs.begin();
+    for (int i = 0; i < static_cast<int>(starts.size()); ++i) {
+        const ChannelCell* own = table.find(i, i);
+        if (own && (own->sends || own->receives))
+            report(job, TALKS_TO_ITSELF);
+        for (; next != pairs.end() && next->first == i; ++next) {
+            const int j = next->second;
+            const ChannelCell* out = table.find(i, j);
+            const ChannelCell* back = table.find(j, i);
+            const bool sends = out && out->sends;
+            const bool received = back && back->receives;
+            if (sends && !received)
+                report(job, NO_MATCHED_RECV);
+            if (received && !sends)
+                report(job, NO_MATCHED_SEND);
+            if (!sends)
+                continue;
+            declarations += "quv_runtime::ChannelLink " + out->link + ";" + NL;
+            // Compared where both processes are known; a control's own type says
+            // nothing of its channels. Where a process is declared in another file
+            // (or later), the project's link check compares the two.
+            if (!received)
+                continue;
+            if (out->sendType && back->receiveType) {
+                if (!Type::equal(out->sendType, back->receiveType))
+                    report(job, DIFFERENT_TYPES);
+            } else if (!starts[i]->processName.empty() && !starts[j]->processName.empty()) {
+                job.notePendingChannel(starts[i]->processName, out->sendFormal, starts[j]->processName,
+                                       back->receiveFormal);
+            }
+        }
+    }
+    return declarations;
+}
 }  // namespace
 
 bool codegen::checkActualPair(JobState& job, const ActualParam& actual, const ActualParam& other) {
@@ -137,7 +324,6 @@ std::unique_ptr<ProcessStart> codegen::createProsStart(JobState& job, VarNode* c
 
 std::unique_ptr<Statement> codegen::createParallel(JobState& job, const std::vector<ProcessStart*>& starts) {
     const std::string NL = base::newline();
-    const int n = static_cast<int>(starts.size());
     auto statement = std::make_unique<Statement>();
     std::string& typeset = statement->typeset;
     std::string& code = statement->code;
@@ -145,116 +331,29 @@ std::unique_ptr<Statement> codegen::createParallel(JobState& job, const std::vec
     statement->label = "next";
 
     typeset = " || " + base::openBracket();
-    for (int i = 0; i < n; ++i) {
-        typeset += (i == 0 ? "" : ";" + NL) + starts[i]->getTypeset();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        if (i != 0)
+            typeset += ";" + NL;
+        typeset += starts[i]->getTypeset();
         innerTypes += starts[i]->getInnerTypes();
     }
     typeset += base::closeBracket();
 
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (starts[i]->controlName == starts[j]->controlName)
-                report(job, SAME_CONTROLS);
-
-    // The channel table: which start sends to or receives from which, and the
-    // element types where the started processes are known.
-    std::vector<std::vector<char>> sends(n, std::vector<char>(n, 0)), receives = sends;
-    std::vector<std::vector<Type*>> sendType(n, std::vector<Type*>(n, nullptr)), receiveType = sendType;
-    std::vector<std::vector<std::string>> sendFormal(n, std::vector<std::string>(n)), receiveFormal = sendFormal;
-    for (int i = 0; i < n; ++i) {
-        for (const auto& a : starts[i]->actuals) {
-            int attribute = a->getAttribute();
-            if (attribute != DEF_INPUT_CHANNEL && attribute != DEF_OUTPUT_CHANNEL)
-                continue;
-            int j = 0;
-            while (j < n && starts[j]->controlName != a->getPeerControl())
-                ++j;
-            if (j == n) {
-                report(job, CONTROL_NOT_STARTED);
-                continue;
-            }
-            Type* element = channelElement(starts[i]->process, a->getFormalName());
-            if (attribute == DEF_INPUT_CHANNEL) {
-                if (receives[i][j])
-                    report(job, INPUT_TWICE);
-                receives[i][j] = 1;
-                receiveType[i][j] = element;
-                receiveFormal[i][j] = a->getFormalName();
-            } else {
-                if (sends[i][j])
-                    report(job, OUTPUT_TWICE);
-                sends[i][j] = 1;
-                sendType[i][j] = element;
-                sendFormal[i][j] = a->getFormalName();
-            }
-        }
-    }
-
-    // The channels' names: controls a_b to c and a to b_c both form ch_a_b_c,
-    // so a name formed before gets a suffix. (A start block's name never
-    // begins with "ch_": CodeNames escapes a control's name that does.)
-    std::vector<std::vector<std::string>> links(n, std::vector<std::string>(n));
-    std::set<std::string> forms, given;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (sends[i][j])
-                forms.insert(CodeNames::channelName(starts[i]->controlName, starts[j]->controlName));
-    bool renamed = false;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            if (!sends[i][j])
-                continue;
-            const std::string form = CodeNames::channelName(starts[i]->controlName, starts[j]->controlName);
-            std::string name = form;
-            for (int k = 2; given.count(name) || (name != form && forms.count(name)); ++k)
-                name = form + "_" + std::to_string(k);
-            given.insert(name);
-            links[i][j] = name;
-            renamed = renamed || name != form;
-        }
-    if (renamed) {
+    const StartIndex first = reportSameControls(job, starts);
+    ChannelTable table = channelTable(job, starts, first);
+    const std::vector<std::pair<int, int>> pairs = table.pairsByRow();
+    if (nameChannels(table, pairs, starts)) {
         auto link = [&](std::string from, std::string to) {
-            int i = 0, j = 0;
-            while (i < n && starts[i]->controlName != from)
-                ++i;
-            while (j < n && starts[j]->controlName != to)
-                ++j;
-            return i < n && j < n && !links[i][j].empty() ? links[i][j] : CodeNames::channelName(from, to);
+            const ChannelCell* cell = table.find(startOf(first, from), startOf(first, to));
+            return cell && !cell->link.empty() ? cell->link : CodeNames::channelName(from, to);
         };
         for (ProcessStart* s : starts)
             s->code = startCode(job, *s, link);
     }
 
-    std::string declarations;
-    for (int i = 0; i < n; ++i) {
-        if (sends[i][i] || receives[i][i])
-            report(job, TALKS_TO_ITSELF);
-        for (int j = 0; j < n; ++j) {
-            if (sends[i][j] && !receives[j][i])
-                report(job, NO_MATCHED_RECV);
-            if (receives[j][i] && !sends[i][j])
-                report(job, NO_MATCHED_SEND);
-            if (!sends[i][j])
-                continue;
-            declarations += "quv_runtime::ChannelLink " + links[i][j] + ";" + NL;
-            // Compared where both processes are known; a control's own type says
-            // nothing of its channels. Where a process is declared in another file
-            // (or later), the project's link check compares the two.
-            if (!receives[j][i])
-                continue;
-            if (sendType[i][j] && receiveType[j][i]) {
-                if (!Type::equal(sendType[i][j], receiveType[j][i]))
-                    report(job, DIFFERENT_TYPES);
-            } else if (!starts[i]->processName.empty() && !starts[j]->processName.empty()) {
-                job.notePendingChannel(starts[i]->processName, sendFormal[i][j], starts[j]->processName,
-                                       receiveFormal[j][i]);
-            }
-        }
-    }
-
     // A block of its own, so that two parallel statements of one body do not
     // declare the same names; it ends only when every started process has ended.
-    code = "{" + NL + declarations;
+    code = "{" + NL + declareChannels(job, starts, table, pairs);
     for (const ProcessStart* s : starts)
         code += s->getCode();
     for (const ProcessStart* s : starts)

@@ -105,10 +105,22 @@ TEST_F(Processes, ParallelStatementChecksItsChannels) {
         {"one start, no channel", [&] { return std::vector<ProcessStart*>{start("p", {})}; }, {}, {}},
         {"two starts of one control", [&] { return std::vector<ProcessStart*>{start("p", {}), start("p", {})}; },
          {same}, {}},
+        {"three starts of one control: once a pair",
+         [&] { return std::vector<ProcessStart*>{start("p", {}), start("q", {}), start("p", {}), start("p", {})}; },
+         {same, same, same}, {}},
+        // A peer names the first start of its control.
+        {"a peer started twice",
+         [&] {
+             return std::vector<ProcessStart*>{start("p", actualList(out("q", "o"))), start("q", {}),
+                                               start("q", actualList(in("p", "i")))};
+         },
+         {same, noRecv, noSend}, {"ch_p_q"}},
         {"a peer that is not started", [&] { return std::vector<ProcessStart*>{start("p", actualList(out("z", "o")))}; },
          {notStarted}, {}},
         {"a process talking to itself", [&] { return std::vector<ProcessStart*>{start("p", actualList(out("p", "o")))}; },
          {itself, noRecv}, {"ch_p_p"}},
+        {"a process listening to itself",
+         [&] { return std::vector<ProcessStart*>{start("p", actualList(in("p", "i")))}; }, {itself, noSend}, {}},
         // A control's own type tells nothing of its channels: without the processes, no type check.
         {"a sending end without a partner",
          [&] { return std::vector<ProcessStart*>{start("p", actualList(out("q", "o"))), start("q", {})}; }, {noRecv},
@@ -149,6 +161,59 @@ TEST_F(Processes, ParallelStatementChecksItsChannels) {
         EXPECT_EQ(par->getCode().substr(0, 2 + links.size()), "{\n" + links);
         EXPECT_EQ(par->getCode().find("ChannelLink", 2 + links.size()), std::string::npos);
     }
+}
+
+// Controls a_b to c, a to b_c and a to b_c_2 form ch_a_b_c twice and
+// ch_a_b_c_2 once: the second ch_a_b_c takes the first suffix no channel
+// has or forms, and each start's block names the channel it was given.
+TEST_F(Processes, ChannelsWhoseNamesCollideTakeSuffixes) {
+    std::vector<ProcessStart*> s = {start("a_b", actualList(out("c", "o"))), start("c", actualList(in("a_b", "i"))),
+                                    start("a", actualList(out("b_c", "o"), out("b_c_2", "o2"))),
+                                    start("b_c", actualList(in("a", "i"))), start("b_c_2", actualList(in("a", "i")))};
+    size_t before = job.records().size();
+    const std::string code = codegen::createParallel(job, s)->getCode();
+    EXPECT_TRUE(detailsSince(before).empty());
+    EXPECT_EQ(code.substr(0, code.find("\nquv_runtime::ProcessBlock")),
+              "{\nquv_runtime::ChannelLink ch_a_b_c;\nquv_runtime::ChannelLink ch_a_b_c_3;\n"
+              "quv_runtime::ChannelLink ch_a_b_c_2;\n");
+    for (const char* wired : {"a_b_ip.put_channel(\"o\",&ch_a_b_c);", "c_ip.put_channel(\"i\",&ch_a_b_c);",
+                              "a_ip.put_channel(\"o\",&ch_a_b_c_3);", "a_ip.put_channel(\"o2\",&ch_a_b_c_2);",
+                              "b_c_ip.put_channel(\"i\",&ch_a_b_c_3);", "b_c_2_ip.put_channel(\"i\",&ch_a_b_c_2);"})
+        EXPECT_NE(code.find(wired), std::string::npos) << wired;
+}
+
+// A long chain, each start sending to the next, one of which does not take
+// its receiving end: every channel declared once, in the order of the
+// senders, and the one missing end reported once.
+TEST_F(Processes, ALongChainDeclaresEachChannelOnce) {
+    const int n = 2000, deaf = 1234;
+    std::vector<ProcessStart*> s;
+    std::string links;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        std::vector<std::unique_ptr<ActualParam>> actuals;
+        if (i > 0 && i != deaf)
+            actuals.push_back(in("n" + std::to_string(i - 1), "i"));
+        if (i + 1 < n) {
+            actuals.push_back(out("n" + std::to_string(i + 1), "o"));
+            links += "quv_runtime::ChannelLink ch_" + name + "_n" + std::to_string(i + 1) + ";\n";
+        }
+        s.push_back(start(name, std::move(actuals)));
+    }
+    size_t before = job.records().size();
+    std::unique_ptr<Statement> par = codegen::createParallel(job, s);
+    EXPECT_EQ(detailsSince(before),
+              std::vector<std::string>{"In Parallel statement, channel send values with no matched recv channel!"});
+    std::string expected = "{\n" + links;
+    for (const ProcessStart* p : s)
+        expected += p->getCode();
+    for (const ProcessStart* p : s)
+        expected += p->getThreadStart();
+    for (const ProcessStart* p : s)
+        expected += p->getControlName() + "_ip.wait_end();\n";
+    EXPECT_EQ(par->getCode(), expected + "}\n");
+    EXPECT_NE(s[7]->getCode().find("n7_ip.put_channel(\"i\",&ch_n6_n7);\nn7_ip.put_channel(\"o\",&ch_n7_n8);"),
+              std::string::npos);
 }
 
 }  // namespace
