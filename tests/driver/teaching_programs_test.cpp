@@ -91,7 +91,7 @@ void WriteProject(const std::string& folder, const std::string& name, const std:
 
 TEST(LanguagePage, EveryProgramPrintsWhatThePageShows) {
     const std::vector<ShownProgram> programs = ShownPrograms(ReadMarkdown(readBytes(QUV_LANGUAGE_PAGE)));
-    EXPECT_GE(programs.size(), 12u);
+    EXPECT_GE(programs.size(), 21u);
     std::set<std::string> names;
     for (const ShownProgram& program : programs) {
         SCOPED_TRACE(program.name);
@@ -116,6 +116,8 @@ TEST(LanguagePage, EveryProgramPrintsWhatThePageShows) {
                                 [word](const ShownProgram& p) { return p.source.find(word) != std::string::npos; }))
             << "no program of the page uses " << word;
     }
+    EXPECT_TRUE(std::any_of(programs.begin(), programs.end(), [](const ShownProgram& p) { return !p.others.empty(); }))
+        << "no program of the page is a project of several files";
 }
 
 // Each example that says what it prints, in a copy of its folder: its
