@@ -3,6 +3,10 @@
 // character, Ungetc puts it back, and the character decides whether Fread
 // takes a number or a word. Feof is not needed: Getc leaves its variable as
 // it was when nothing is left to read.
+// Fopen never empties a file: writing over a longer ledger.txt would leave
+// its old tail to be read back. The lines written here are the same on every
+// run; a program whose output may be shorter than an old file writes a fresh
+// file, under a name no file has yet.
 %Prog ledger == [ ]
 [
     [

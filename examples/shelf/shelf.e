@@ -1,7 +1,10 @@
 // shelf: records sorted by a String key. A Book is a record; the shelf is an
 // array of books that procedures fill and sort through %Iop parameters. The
 // sort swaps two neighbours in one action: both equations see the values
-// from before it, so no third variable is needed.
+// from before it, so no third variable is needed. add stores a book at
+// books[n] and counts it in one action: a target's index is read as the
+// action stores, after the equations written before it, so n's equation
+// comes last.
 %Prog shelf == [ ]
 [
     %Type [

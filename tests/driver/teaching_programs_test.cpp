@@ -14,17 +14,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program as the page shows it: its source, what it is fed on standard
-// input and what it prints.
+// A source file as the page shows it: the name after its first keyword, and its text.
+struct ShownFile {
+    std::string name;
+    std::string source;
+};
+
+ShownFile FileOf(const std::string& block, size_t nameAt) {
+    return ShownFile{block.substr(nameAt, block.find_first_of(" =\n", nameAt) - nameAt), block};
+}
+
+// A program as the page shows it: its main file, the %DProg files of its
+// project, what it is fed on standard input and what it prints.
 struct ShownProgram {
     std::string name;
     std::string source;
+    std::vector<ShownFile> others;
     std::string input;
     std::string output;
 };
 
-// Each block that starts with "%Prog" is a program; the block after it is
-// what it prints, unless that one is marked "input": then the one after.
+// Each block that starts with "%Prog" is a program, and each "%DProg" block
+// right after it another file of its project; the block after those is what
+// it prints, unless that one is marked "input": then the one after.
 std::vector<ShownProgram> ShownPrograms(const MarkdownPage& page) {
     std::vector<ShownProgram> programs;
     const std::vector<std::string>& blocks = page.codeBlocks;
@@ -32,9 +44,12 @@ std::vector<ShownProgram> ShownPrograms(const MarkdownPage& page) {
         if (blocks[i].rfind("%Prog ", 0) != 0)
             continue;
         ShownProgram program;
-        program.source = blocks[i];
-        program.name = program.source.substr(6, program.source.find_first_of(" =\n", 6) - 6);
+        const ShownFile main = FileOf(blocks[i], 6);
+        program.name = main.name;
+        program.source = main.source;
         size_t next = i + 1;
+        for (; next < blocks.size() && blocks[next].rfind("%DProg ", 0) == 0; ++next)
+            program.others.push_back(FileOf(blocks[next], 7));
         if (next < blocks.size() && page.codeBlockTags[next] == "input")
             program.input = blocks[next++];
         if (next < blocks.size())
@@ -76,14 +91,19 @@ void WriteProject(const std::string& folder, const std::string& name, const std:
 
 TEST(LanguagePage, EveryProgramPrintsWhatThePageShows) {
     const std::vector<ShownProgram> programs = ShownPrograms(ReadMarkdown(readBytes(QUV_LANGUAGE_PAGE)));
-    EXPECT_GE(programs.size(), 12u);
+    EXPECT_GE(programs.size(), 21u);
     std::set<std::string> names;
     for (const ShownProgram& program : programs) {
         SCOPED_TRACE(program.name);
         EXPECT_TRUE(names.insert(program.name).second) << "two programs of one name";
         TempFolder dir;
-        writeBytes(dir / (program.name + ".e"), program.source);
-        WriteProject(dir.path, program.name, {program.name + ".e"});
+        std::vector<std::string> files{program.name + ".e"};
+        writeBytes(dir / files[0], program.source);
+        for (const ShownFile& other : program.others) {
+            files.push_back(other.name + ".e");
+            writeBytes(dir / files.back(), other.source);
+        }
+        WriteProject(dir.path, program.name, files);
         if (!program.input.empty())
             writeBytes(dir / "input.txt", program.input);
         const ProgramRun run = BuildAndRun(dir.path, program.name);
@@ -96,6 +116,8 @@ TEST(LanguagePage, EveryProgramPrintsWhatThePageShows) {
                                 [word](const ShownProgram& p) { return p.source.find(word) != std::string::npos; }))
             << "no program of the page uses " << word;
     }
+    EXPECT_TRUE(std::any_of(programs.begin(), programs.end(), [](const ShownProgram& p) { return !p.others.empty(); }))
+        << "no program of the page is a project of several files";
 }
 
 // Each example that says what it prints, in a copy of its folder: its
