@@ -4,6 +4,7 @@
 
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -130,14 +131,28 @@ bool CQuvBenchApp::InitInstance(const wxArrayString& args)
     wxDocument* doc = file.empty() ? docManager_->CreateDocument(wxString(), wxDOC_NEW)
                                    : docManager_->CreateDocument(file, wxDOC_SILENT);
     if (!doc) {
-        mainFrame_->Destroy();
-        mainFrame_ = nullptr;
+        EndFailedStart();
         return false;
     }
 
     mainFrame_->ShowMaximised();
     mainFrame_->Update();
     return true;
+}
+
+void CQuvBenchApp::EndFailedStart()
+{
+    // The splash is a window of the frame's: a box shown while the frame
+    // goes would take it for its parent and lose it under its feet.
+    CSplashWnd::HideSplashScreen();
+    // What the toolkit still has to tell shows now, over windows that stand;
+    // whatever comes later is only written to the log.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    mainFrame_->Destroy();
+    mainFrame_ = nullptr;
+    // Without a main loop nothing else would delete them before the toolkit ends.
+    DeletePendingObjects();
+    ExitInstance();
 }
 
 int CQuvBenchApp::OnExit()

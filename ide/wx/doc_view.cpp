@@ -84,9 +84,15 @@ bool CQuvBenchDoc::OnNewDocument()
     return true;
 }
 
-void CQuvBenchDoc::ReportOpenFailure(const wxString& file)
+void CQuvBenchDoc::ReportOpenFailure(const wxString& file, const std::string& readError)
 {
-    ServicesOf(this).MessageBox(wxString::Format(U8("无法打开文件 %s。"), file), U8("错误"), wxOK | wxICON_ERROR);
+    // Why, where the system says: a missing file, a folder, one the user may not read.
+    std::string why = ReadFailureReason(file.utf8_string());
+    if (why.empty())
+        why = TooLargeReason(readError);
+    ServicesOf(this).MessageBox(wxString::Format(U8("无法打开文件 %s。"), file) +
+                                    (why.empty() ? wxString() : U8("\n原因：") + wxString::FromUTF8(why)),
+                                U8("错误"), wxOK | wxICON_ERROR);
 }
 
 bool CQuvBenchDoc::OnCreate(const wxString& path, long flags)
@@ -94,7 +100,7 @@ bool CQuvBenchDoc::OnCreate(const wxString& path, long flags)
     // A file that cannot be read is refused before any window is made for it.
     std::string data, error;
     if (!(flags & wxDOC_NEW) && !platform::ReadWholeFile(path.utf8_string(), data, error)) {
-        ReportOpenFailure(path);
+        ReportOpenFailure(path, error);
         return false;
     }
     return wxDocument::OnCreate(path, flags);

@@ -3,6 +3,7 @@
 // QuvPad control; the document reads and writes its file through it.
 #pragma once
 #include <memory>
+#include <string>
 
 #include <wx/docmdi.h>
 #include <wx/docview.h>
@@ -44,7 +45,7 @@ protected:
     bool DoSaveDocument(const wxString& file) override;
 
 private:
-    void ReportOpenFailure(const wxString& file);
+    void ReportOpenFailure(const wxString& file, const std::string& readError = std::string());
 
     wxDECLARE_DYNAMIC_CLASS(CQuvBenchDoc);
 };
