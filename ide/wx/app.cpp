@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+#include "ide/model/full_name.hpp"
 #include "ide/model/settings_file.hpp"
 #include "ide/model/settings_pack.hpp"
 #include "platform/registry_file.hpp"
@@ -331,14 +332,14 @@ bool CQuvBenchApp::CloseAllDocuments()
 
 void CQuvBenchApp::AddToRecentProjectList(const wxString& path)
 {
-    bench_.RecentProjects().Add(utf8(path));
+    bench_.RecentProjects().Add(FullName(utf8(path)));
     if (mainFrame_)
         mainFrame_->RefreshRecentMenus();
 }
 
 void CQuvBenchApp::AddToRecentFileList(const wxString& path)
 {
-    bench_.RecentFiles().Add(utf8(path));
+    bench_.RecentFiles().Add(FullName(utf8(path)));
     if (mainFrame_)
         mainFrame_->RefreshRecentMenus();
 }

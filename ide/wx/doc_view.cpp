@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 
 #include "ide/model/error_text.hpp"
+#include "ide/model/full_name.hpp"
 #include "platform/file_io.hpp"
 #include "platform/registry_file.hpp"
 
@@ -422,6 +423,13 @@ CQuvDocManager::CQuvDocManager(WindowServices& services) : services_(services) {
 CQuvDocManager::~CQuvDocManager()
 {
     Clear(true);
+}
+
+wxDocument* CQuvDocManager::CreateDocument(const wxString& path, long flags)
+{
+    if (path.empty())
+        return wxDocManager::CreateDocument(path, flags);
+    return wxDocManager::CreateDocument(wxString::FromUTF8(FullName(path.utf8_string())), flags);
 }
 
 wxString CQuvDocManager::MakeNewDocumentName()

@@ -142,6 +142,9 @@ public:
     ~CQuvDocManager() override;
     WindowServices& Services() const { return services_; }
 
+    // A document keeps its file's full name (full_name.hpp), however the
+    // file was named to it.
+    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
     wxString MakeNewDocumentName() override;
     void AddFileToHistory(const wxString& file) override;
     // The open-file dialog is the IDE's own (common_dialogs.hpp): it starts
