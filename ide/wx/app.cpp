@@ -122,8 +122,8 @@ bool CQuvBenchApp::InitInstance(const wxArrayString& args)
     findInFilesCommands_.reset(new CFindInFilesCommands(bench_, *this));
     findInFilesCommands_->Bind(*this);
     docManager_.reset(new CQuvDocManager(*this));
-    new wxDocTemplate(docManager_.get(), "QUV/E Source File", "*.e", wxString(), "e", "QUV/E Source File",
-                      "QUV/E Source File", CLASSINFO(CQuvBenchDoc), CLASSINFO(CQuvBenchView));
+    new CQuvDocTemplate(docManager_.get(), "QUV/E Source File", "*.e", wxString(), "e", "QUV/E Source File",
+                        "QUV/E Source File", CLASSINFO(CQuvBenchDoc), CLASSINFO(CQuvBenchView));
 
     mainFrame_ = new CMainFrame(docManager_.get(), *this);
     SetTopWindow(mainFrame_);

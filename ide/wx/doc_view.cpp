@@ -451,9 +451,7 @@ wxDocTemplate* CQuvDocManager::SelectDocumentPath(wxDocTemplate** templates, int
     if (noTemplates < 1 || !CommonDialogs::ChooseFiles(spec, paths) || paths.empty())
         return nullptr;
     path = paths[0];
-    // A file of any name opens as a source, as the only kind of document.
-    wxDocTemplate* found = FindTemplateForPath(path);
-    return found ? found : templates[0];
+    return templates[0];
 }
 
 void CQuvDocManager::AddFileToHistory(const wxString& file)

@@ -132,6 +132,14 @@ public:
 // The name the Workspace trees know a document by: its path, or its title while it has none.
 wxString DocumentName(wxDocument* doc);
 
+// The one document template: it takes a file of any name (a project file
+// named on the command line opens as text, as a source does).
+class CQuvDocTemplate : public wxDocTemplate {
+public:
+    using wxDocTemplate::wxDocTemplate;
+    bool FileMatchesTemplate(const wxString&) override { return true; }
+};
+
 // New documents are named quvtemp1, quvtemp2, ...; opened files go to the
 // application's recent-file list. Its documents and views reach the
 // application's services through it.
