@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "ide/model/full_name.hpp"
 #include "ide/model/workspace_trees.hpp"
 
 namespace ide {
 
 const char kEmptyNameOrPathText[] = "工程名或工程路径不能为空!";
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
 
 std::string FileTitle(const std::string& path)
 {
@@ -79,15 +90,30 @@ void CProjectSettingsModel::SetProjectFile(const std::string& chosenPath)
         name = FileTitle(chosenPath);
 }
 
+std::string CProjectSettingsModel::RowInFolderOf(const std::string& row, const std::string& projectFile) const
+{
+    // A relative row names its file from the folder of the project file it
+    // came from; where the project file now stands elsewhere, it keeps its
+    // file by the file's full name. In the same folder it stays as written.
+    const std::string before = project_.GetPath();
+    if (row.empty() || row[0] == '/' || folderOf(FullName(before)) == folderOf(projectFile))
+        return row;
+    return FullName(CQuvProject::ResolveName(before, row));
+}
+
 bool CProjectSettingsModel::Apply()
 {
     if (name.empty() || path.empty())
         return false;
+    const std::string projectFile = FullName(path);
+    std::vector<std::string> rows;
+    for (const std::string& row : projectRows)
+        AddRow(rows, RowInFolderOf(row, projectFile));
     project_.SetCreated();
     project_.SetName(name);
-    project_.SetPath(path);
+    project_.SetPath(projectFile);
     project_.Clear();
-    for (const std::string& row : projectRows)
+    for (const std::string& row : rows)
         project_.Add(row);
     return true;
 }

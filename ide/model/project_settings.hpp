@@ -30,7 +30,9 @@ public:
     void SetProjectFile(const std::string& chosenPath);
 
     // The dialog's OK: false, changing nothing, when name or path is empty;
-    // otherwise the project is created with the name, path and rows.
+    // otherwise the project is created with the name, the path's full name
+    // and the rows. A relative row of the project before names the same file
+    // after it: by its full name where the project file moved to another folder.
     bool Apply();
 
     std::string name;
@@ -39,6 +41,8 @@ public:
     std::vector<std::string> openRows;
 
 private:
+    std::string RowInFolderOf(const std::string& row, const std::string& projectFile) const;
+
     CQuvProject& project_;
     const CQuvFileList& openFiles_;
     bool createMode_;

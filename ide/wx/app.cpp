@@ -4,11 +4,13 @@
 
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+#include "ide/model/full_name.hpp"
 #include "ide/model/settings_file.hpp"
 #include "ide/model/settings_pack.hpp"
 #include "platform/registry_file.hpp"
@@ -120,8 +122,8 @@ bool CQuvBenchApp::InitInstance(const wxArrayString& args)
     findInFilesCommands_.reset(new CFindInFilesCommands(bench_, *this));
     findInFilesCommands_->Bind(*this);
     docManager_.reset(new CQuvDocManager(*this));
-    new wxDocTemplate(docManager_.get(), "QUV/E Source File", "*.e", wxString(), "e", "QUV/E Source File",
-                      "QUV/E Source File", CLASSINFO(CQuvBenchDoc), CLASSINFO(CQuvBenchView));
+    new CQuvDocTemplate(docManager_.get(), "QUV/E Source File", "*.e", wxString(), "e", "QUV/E Source File",
+                        "QUV/E Source File", CLASSINFO(CQuvBenchDoc), CLASSINFO(CQuvBenchView));
 
     mainFrame_ = new CMainFrame(docManager_.get(), *this);
     SetTopWindow(mainFrame_);
@@ -130,14 +132,28 @@ bool CQuvBenchApp::InitInstance(const wxArrayString& args)
     wxDocument* doc = file.empty() ? docManager_->CreateDocument(wxString(), wxDOC_NEW)
                                    : docManager_->CreateDocument(file, wxDOC_SILENT);
     if (!doc) {
-        mainFrame_->Destroy();
-        mainFrame_ = nullptr;
+        EndFailedStart();
         return false;
     }
 
     mainFrame_->ShowMaximised();
     mainFrame_->Update();
     return true;
+}
+
+void CQuvBenchApp::EndFailedStart()
+{
+    // The splash is a window of the frame's: a box shown while the frame
+    // goes would take it for its parent and lose it under its feet.
+    CSplashWnd::HideSplashScreen();
+    // What the toolkit still has to tell shows now, over windows that stand;
+    // whatever comes later is only written to the log.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    mainFrame_->Destroy();
+    mainFrame_ = nullptr;
+    // Without a main loop nothing else would delete them before the toolkit ends.
+    DeletePendingObjects();
+    ExitInstance();
 }
 
 int CQuvBenchApp::OnExit()
@@ -316,14 +332,14 @@ bool CQuvBenchApp::CloseAllDocuments()
 
 void CQuvBenchApp::AddToRecentProjectList(const wxString& path)
 {
-    bench_.RecentProjects().Add(utf8(path));
+    bench_.RecentProjects().Add(FullName(utf8(path)));
     if (mainFrame_)
         mainFrame_->RefreshRecentMenus();
 }
 
 void CQuvBenchApp::AddToRecentFileList(const wxString& path)
 {
-    bench_.RecentFiles().Add(utf8(path));
+    bench_.RecentFiles().Add(FullName(utf8(path)));
     if (mainFrame_)
         mainFrame_->RefreshRecentMenus();
 }

@@ -98,6 +98,9 @@ public:
     void StartFindJob(std::unique_ptr<QuvFindJob> job);
 
 private:
+    // A start that cannot go on: the frame goes at once, while the toolkit
+    // still works, and what the end saves is saved.
+    void EndFailedStart();
     void TellOutOfMemory();
     void OnAppAbout(wxCommandEvent&);
     void OnFileSaveAll(wxCommandEvent&);

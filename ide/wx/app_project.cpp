@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "ide/model/error_text.hpp"
+#include "ide/model/full_name.hpp"
 #include "ide/wx/common_dialogs.hpp"
 #include "ide/wx/display_setup_dlg.hpp"
 #include "ide/wx/doc_view.hpp"
@@ -48,6 +49,9 @@ bool CQuvBenchApp::OpenProject(const wxString& path)
             bench_.Project().Reset();
     }
     if (!chosen.empty()) {
+        // Kept by its full name, as the recent list keeps it: the relative
+        // names of its files resolve from its folder, wherever the IDE runs.
+        chosen = fromUtf8(FullName(utf8(chosen)));
         bool cancelled = false;
         const bool loaded = LoadProjectFile(chosen, cancelled);
         // A load the user gave up while it waited for a pipe's writer leaves

@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 
 #include "ide/model/error_text.hpp"
+#include "ide/model/full_name.hpp"
 #include "platform/file_io.hpp"
 #include "platform/registry_file.hpp"
 
@@ -84,9 +85,15 @@ bool CQuvBenchDoc::OnNewDocument()
     return true;
 }
 
-void CQuvBenchDoc::ReportOpenFailure(const wxString& file)
+void CQuvBenchDoc::ReportOpenFailure(const wxString& file, const std::string& readError)
 {
-    ServicesOf(this).MessageBox(wxString::Format(U8("无法打开文件 %s。"), file), U8("错误"), wxOK | wxICON_ERROR);
+    // Why, where the system says: a missing file, a folder, one the user may not read.
+    std::string why = ReadFailureReason(file.utf8_string());
+    if (why.empty())
+        why = TooLargeReason(readError);
+    ServicesOf(this).MessageBox(wxString::Format(U8("无法打开文件 %s。"), file) +
+                                    (why.empty() ? wxString() : U8("\n原因：") + wxString::FromUTF8(why)),
+                                U8("错误"), wxOK | wxICON_ERROR);
 }
 
 bool CQuvBenchDoc::OnCreate(const wxString& path, long flags)
@@ -94,7 +101,7 @@ bool CQuvBenchDoc::OnCreate(const wxString& path, long flags)
     // A file that cannot be read is refused before any window is made for it.
     std::string data, error;
     if (!(flags & wxDOC_NEW) && !platform::ReadWholeFile(path.utf8_string(), data, error)) {
-        ReportOpenFailure(path);
+        ReportOpenFailure(path, error);
         return false;
     }
     return wxDocument::OnCreate(path, flags);
@@ -418,6 +425,13 @@ CQuvDocManager::~CQuvDocManager()
     Clear(true);
 }
 
+wxDocument* CQuvDocManager::CreateDocument(const wxString& path, long flags)
+{
+    if (path.empty())
+        return wxDocManager::CreateDocument(path, flags);
+    return wxDocManager::CreateDocument(wxString::FromUTF8(FullName(path.utf8_string())), flags);
+}
+
 wxString CQuvDocManager::MakeNewDocumentName()
 {
     return wxString::Format("quvtemp%d", ++untitled_);
@@ -437,9 +451,7 @@ wxDocTemplate* CQuvDocManager::SelectDocumentPath(wxDocTemplate** templates, int
     if (noTemplates < 1 || !CommonDialogs::ChooseFiles(spec, paths) || paths.empty())
         return nullptr;
     path = paths[0];
-    // A file of any name opens as a source, as the only kind of document.
-    wxDocTemplate* found = FindTemplateForPath(path);
-    return found ? found : templates[0];
+    return templates[0];
 }
 
 void CQuvDocManager::AddFileToHistory(const wxString& file)

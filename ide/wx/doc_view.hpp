@@ -3,6 +3,7 @@
 // QuvPad control; the document reads and writes its file through it.
 #pragma once
 #include <memory>
+#include <string>
 
 #include <wx/docmdi.h>
 #include <wx/docview.h>
@@ -44,7 +45,7 @@ protected:
     bool DoSaveDocument(const wxString& file) override;
 
 private:
-    void ReportOpenFailure(const wxString& file);
+    void ReportOpenFailure(const wxString& file, const std::string& readError = std::string());
 
     wxDECLARE_DYNAMIC_CLASS(CQuvBenchDoc);
 };
@@ -131,6 +132,14 @@ public:
 // The name the Workspace trees know a document by: its path, or its title while it has none.
 wxString DocumentName(wxDocument* doc);
 
+// The one document template: it takes a file of any name (a project file
+// named on the command line opens as text, as a source does).
+class CQuvDocTemplate : public wxDocTemplate {
+public:
+    using wxDocTemplate::wxDocTemplate;
+    bool FileMatchesTemplate(const wxString&) override { return true; }
+};
+
 // New documents are named quvtemp1, quvtemp2, ...; opened files go to the
 // application's recent-file list. Its documents and views reach the
 // application's services through it.
@@ -141,6 +150,9 @@ public:
     ~CQuvDocManager() override;
     WindowServices& Services() const { return services_; }
 
+    // A document keeps its file's full name (full_name.hpp), however the
+    // file was named to it.
+    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
     wxString MakeNewDocumentName() override;
     void AddFileToHistory(const wxString& file) override;
     // The open-file dialog is the IDE's own (common_dialogs.hpp): it starts

@@ -43,3 +43,28 @@ int main(int argc, char** argv)
         dprintf(terminal, "quvbench: the window system could not be started; see %s\n", log.c_str());
     return result;
 }
+
+// A sanitized build's leak check looks past the caches the toolkit's
+// libraries keep for the life of the process (fonts, types, the session
+// bus), so that its verdict and the exit status it sets are about the IDE's
+// own memory. ORDER: the same libraries as the window tests' list
+// (tests/support/wx/window_test_main.cpp).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libcairo.so\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libfreetype.so\n"
+           "leak:libatk-bridge-2.0.so\n"
+           "leak:libatspi.so\n"
+           "leak:libX11.so\n";
+}

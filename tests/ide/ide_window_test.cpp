@@ -1,6 +1,7 @@
 // The IDE on an X display: start-up, the frame with its bars and menus, the
 // custom events, rows from worker threads, and shut-down.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "compiler/core/diagnostics.hpp"
 #include "compiler/core/gbk.hpp"
 #include "compiler/core/job_state.hpp"
+#include "ide/model/error_text.hpp"
 #include "ide/model/frame_placement.hpp"
 #include "ide/model/workbench.hpp"
 #include "ide/wx/error_info_dlg.hpp"
@@ -176,8 +178,12 @@ TEST(StartUp, EndsWhenTheNamedFileCannotBeOpened)
     Answers answers;
     EXPECT_FALSE(Start({"/nonexistent/quvbench/missing.e"}, answers));
     EXPECT_EQ(wxGetApp().MainFrame(), nullptr);
+    // No window of the start is left for a later box to take as its parent.
+    EXPECT_TRUE(wxTopLevelWindows.empty());
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0].caption, "错误");
+    EXPECT_EQ(answers.asked[0].message,
+              "无法打开文件 /nonexistent/quvbench/missing.e。\n原因：" + ErrorText(ENOENT));
 }
 
 TEST(StartUp, AnAutomationStartShowsNoSplash)

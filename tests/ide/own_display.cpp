@@ -22,7 +22,7 @@ void Started::End()
 bool Started::Ended(int rounds)
 {
     for (int i = 0; i < rounds; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
             return true;
         }

@@ -12,6 +12,8 @@ namespace ide::test {
 // A program started in the background, ended with its process group when the object goes.
 struct Started {
     pid_t pid = -1;
+    // How it ended, as waitpid tells (valid once Ended said so).
+    int status = 0;
     ~Started() { End(); }
     void End();
     // Whether it ended by itself within about `rounds` tenths of a second.

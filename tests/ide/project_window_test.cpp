@@ -321,6 +321,70 @@ TEST(Projects, AProjectThatCannotBeWrittenStopsExitAndOpenInsteadOfLosingIt)
     EXPECT_NE(ReadFile(src.Path("gone/lost.prj")).find("Project Name=lost\n"), std::string::npos);
 }
 
+// quvbench started in deep/s2 on ../../K/rd.e: the document, the recent list
+// and a new project of every open document saved in K-new keep the file by
+// its full name, so that the project found from anywhere builds, and F5 runs
+// the program beside it (it reads input.txt and writes sum.txt there).
+TEST(Projects, ADocumentNamedRelativelyKeepsItsFileInTheListsAndInANewProject)
+{
+    setenv("QuvMakePath", QUV_TOOLCHAIN_DIR, 1);
+    setenv("QUVINCLUDEPATH", QUV_RUNTIME_DIR, 1);
+    setenv("QUVLIBPATH", QUV_TOOLCHAIN_DIR, 1);
+    Sources src;
+    // The folder as the IDE's folder names it, without a link of TMPDIR's.
+    const fs::path top = fs::canonical(src.dir);
+    for (const char* folder : {"deep/s2", "K", "K-new"})
+        fs::create_directories(top / folder);
+    fs::copy_file(QUV_TEST_DATA "/driver/beside/sum.e", top / "K/rd.e");
+    fs::copy_file(QUV_TEST_DATA "/driver/beside/input.txt", top / "K-new/input.txt");
+    const std::string source = (top / "K/rd.e").string();
+    const std::string prj = (top / "K-new/kp.prj").string();
+    const fs::path before = fs::current_path();
+    fs::current_path(top / "deep/s2");
+    struct Back {
+        fs::path to;
+        ~Back() { fs::current_path(to); }
+    } back{before};
+
+    Answers answers;
+    ASSERT_TRUE(Start({"../../K/rd.e"}, answers));
+    EXPECT_EQ(OnlyDocument()->GetFilename().utf8_string(), source);
+    EXPECT_EQ(wxGetApp().Bench().RecentFiles().Entries().front(), source);
+    EXPECT_EQ(Children(Frame().OpenedFilesTree()), std::vector<std::string>{source});
+
+    CommonDialogs::SetFileHook([&](const FileDialogSpec&, wxArrayString& paths) {
+        paths.push_back("../../K-new/kp.prj");
+        return true;
+    });
+    DialogScripts dialogs;
+    dialogs.scripts.push_back([](wxDialog& dialog) {
+        Click(&dialog, CQuvProjectSettingsDlg::ID_CHOOSE_PATH);
+        Click(&dialog, CQuvProjectSettingsDlg::ID_ADD_ALL);
+        Click(&dialog, wxID_OK);
+    });
+    Command(&Frame(), ID_PROJECT_NEW);
+    ASSERT_EQ(dialogs.shown, 1);
+    answers.replies = {wxYES};
+    Command(&Frame(), ID_PROJECT_SAVE);
+    EXPECT_NE(ReadFile(prj).find("\nFile 1=" + source + "\n"), std::string::npos) << ReadFile(prj);
+    EXPECT_EQ(wxGetApp().Bench().RecentProjects().Entries().front(), prj);
+    fs::current_path("/");
+    CQuvProject again;
+    ASSERT_TRUE(again.Load(prj));
+    EXPECT_EQ(again.ResolvedFiles(), std::vector<std::string>{source});
+
+    Command(&Frame(), ID_RUN);
+    ASSERT_TRUE(PumpFor(120, [] { return !JobRunning(); }));
+    Pump(20);
+    EXPECT_NE(Frame().RunOutput()->GetValue().utf8_string().find("sum 42\n"), std::string::npos)
+        << Frame().MakeOutput()->GetValue().utf8_string();
+    EXPECT_EQ(ReadFile((top / "K-new/sum.txt").string()), "sum 42\n");
+    Frame().OutputBar()->SetSelection(Frame().OutputBar()->FindPage(Frame().RunOutput()));
+    SaveScreenshot(Screenshot(&Frame()), "relative_names_new_project_run");
+    for (const auto& left : fs::directory_iterator(top / "deep/s2"))
+        ADD_FAILURE() << "left in the folder the IDE started in: " << left.path();
+}
+
 TEST(DisplaySetup, SpacingDialogRefusesOutOfRangeValuesInOrder)
 {
     Answers answers;

@@ -315,5 +315,32 @@ TEST_F(ProjectSettingsTest, EditsCopiesAndOkWritesThemBack)
     EXPECT_TRUE(again.Apply());
 }
 
+// A project's relative rows name their files from its folder: saved in
+// another folder, they keep their files by full names; in its own folder they
+// stay as its file has them.
+TEST_F(ProjectSettingsTest, RowsKeepTheirFilesWhereTheProjectFileMoves)
+{
+    const std::vector<std::string> rows = {"a.e", "sub/b.e", "/abs/c.e", "/w/old/a.e"};
+    const struct {
+        const char* projectFile;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"/w/new/y.prj", {"/w/old/a.e", "/w/old/sub/b.e", "/abs/c.e"}},
+        {"/w/old/renamed.prj", rows},
+    };
+    for (const auto& c : cases) {
+        project.Reset();
+        project.SetCreated();
+        project.SetPath("/w/old/x.prj");
+        for (const std::string& row : rows)
+            project.Add(row);
+        CProjectSettingsModel dialog(project, openFiles, false);
+        dialog.SetProjectFile(c.projectFile);
+        ASSERT_TRUE(dialog.Apply());
+        EXPECT_EQ(project.GetPath(), c.projectFile);
+        EXPECT_EQ(Entries(project), c.after) << c.projectFile;
+    }
+}
+
 } // namespace
 } // namespace ide

@@ -1,0 +1,129 @@
+// A file named on quvbench's command line, as a user starts it: quvbench
+// itself, under openbox on an X display of the test's own. A project file
+// opens as a document (the one kind there is), in its own folder or by its
+// full name from another, goes to the recent-file list by its full name, and
+// the IDE ends without a signal when its frame is closed. A file that cannot
+// be opened is told in a box, and the IDE then ends with an exit status of
+// its own, never a signal.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ide/model/recent_list.hpp"
+#include "platform/registry_file.hpp"
+#include "tests/ide/ide_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ide::test;
+
+struct Named {
+    const char* name;
+    // Where quvbench starts: the project's folder, else a folder beside it.
+    bool inProjectFolder;
+    // The command line's file, from where quvbench starts ("@" is the project's folder).
+    const char* argument;
+};
+
+void PrintTo(const Named& named, std::ostream* out)
+{
+    *out << named.name;
+}
+
+std::string HowItEnded(int status)
+{
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+class CommandLine : public IdeProcessTest, public testing::WithParamInterface<Named> {
+protected:
+    void SetUp() override
+    {
+        IdeProcessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fs::copy(QUV_TEST_DATA "/driver/beside", project);
+        fs::create_directory(start);
+        // The full name as the system gives the IDE its folder: without a link of TMPDIR's.
+        projectFolder = fs::canonical(project).string();
+    }
+
+    std::string Folder() const { return GetParam().inProjectFolder ? project : start; }
+    std::string Argument() const
+    {
+        std::string argument = GetParam().argument;
+        if (argument[0] == '@')
+            argument.replace(0, 1, projectFolder);
+        return argument;
+    }
+
+    const std::string project = home / "project";
+    const std::string start = home / "start";
+    std::string projectFolder;
+};
+
+class ProjectFileNamed : public CommandLine {};
+
+TEST_P(ProjectFileNamed, OpensAsADocumentKeptByItsFullName)
+{
+    const std::string frame = StartIde(Folder(), "'" + Argument() + "'");
+    ASSERT_FALSE(frame.empty()) << "the IDE did not show its frame alone";
+    Keep(SettledScreen(), std::string("command_line_") + GetParam().name);
+    ASSERT_TRUE(Quit(frame)) << "quvbench did not end on Alt+F4";
+    EXPECT_TRUE(WIFEXITED(ide.status) && WEXITSTATUS(ide.status) == 0) << HowItEnded(ide.status);
+
+    platform::RegistryFile registry(home / "registry");
+    ASSERT_TRUE(registry.Load());
+    EXPECT_EQ(registry.GetValue(std::string(ide::kAppRegistryKey) + "\\Recent File List", "File1"),
+              projectFolder + "/sum.prj");
+}
+
+const Named kProjectFiles[] = {
+    {"project_file_in_its_folder", true, "sum.prj"},
+    {"project_file_by_full_name", false, "@/sum.prj"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProjectFileNamed, testing::ValuesIn(kProjectFiles),
+                         [](const testing::TestParamInfo<Named>& info) { return std::string(info.param.name); });
+
+class UnopenableFileNamed : public CommandLine {};
+
+TEST_P(UnopenableFileNamed, IsToldAndEndsTheIdeWithAnExitStatus)
+{
+    Start(ide, "cd '" + Folder() + "' && exec env " + environment + "'" QUVBENCH_PATH "' '" + Argument() +
+                   "' >/dev/null 2>&1");
+    // The box that tells it, alone: the frame never shows.
+    std::string box;
+    ASSERT_TRUE(Within(300, [&] {
+        for (const std::string& window : ShownWindows())
+            if (runCommand(display.Env() + "xdotool getwindowname " + window + " 2>/dev/null").out == "错误\n")
+                box = window;
+        return !box.empty();
+    })) << "no box told that the file cannot be opened";
+    Keep(SettledScreen(), std::string("command_line_") + GetParam().name);
+    for (int attempt = 0; attempt < 3 && !ide.Ended(1); ++attempt) {
+        Xdotool("windowactivate --sync " + box);
+        Xdotool("key Return");
+        if (ide.Ended(100))
+            break;
+    }
+    ASSERT_EQ(ide.pid, -1) << "quvbench did not end once the box was answered";
+    EXPECT_TRUE(WIFEXITED(ide.status) && WEXITSTATUS(ide.status) != 0) << HowItEnded(ide.status);
+}
+
+const Named kUnopenable[] = {
+    {"missing_file", false, "missing.e"},
+    {"folder", false, "@"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnopenableFileNamed, testing::ValuesIn(kUnopenable),
+                         [](const testing::TestParamInfo<Named>& info) { return std::string(info.param.name); });
+
+} // namespace
