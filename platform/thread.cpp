@@ -79,4 +79,13 @@ Thread tryThread(std::size_t stackSize, std::function<void()> body, int& error) 
     }
 }
 
+void sizeDefaultThreadStack(std::size_t stackSize) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    if (pthread_attr_setstacksize(&attributes, stackSize) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
+
 }  // namespace platform

@@ -51,4 +51,9 @@ private:
 // error number.
 Thread tryThread(std::size_t stackSize, std::function<void()> body, int& error);
 
+// Gives the threads that others start in this process with the default
+// stack (the window toolkit's) a stack of `stackSize` bytes instead of one
+// that follows the stack limit. Called first thing, before they start.
+void sizeDefaultThreadStack(std::size_t stackSize);
+
 }  // namespace platform
