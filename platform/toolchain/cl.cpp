@@ -201,7 +201,8 @@ void report(const std::string& source, Compile& c) {
 }
 
 // A make of the precompiled header beside the compiles, whose output is
-// dropped: it changes nothing of the call but its speed.
+// dropped but for the error that made it fail: it changes nothing of the
+// call but its speed.
 struct Remake {
     explicit Remake(const std::string& folder_) : folder(folder_), maker(folder_) {}
     std::string folder;
@@ -251,6 +252,8 @@ void startRemake(Remake& remake) {
     c.output = toolchain::stepOutputFile();
     if (c.output >= 0)
         c.pid = remake.maker.start(QUV_GXX, remake.header, toolchain::precompiledOptions(), c.output, c.error);
+    else
+        c.error = std::string("cannot make a file for g++'s output: ") + std::strerror(errno);
     if (c.pid == 0)
         finishRemake(remake, 2);
 }
