@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace platform {
 
 const char* const kTooLargeReason = "File too large (more than 64 MiB)";
@@ -36,9 +38,10 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
         return false;
     }
     std::string out;
-    char buffer[65536];
+    // On the heap: a job may run on a main thread with a small stack.
+    std::vector<char> buffer(65536);
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+        ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -53,7 +56,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
             close(fd);
             return false;
         }
-        out.append(buffer, static_cast<size_t>(n));
+        out.append(buffer.data(), static_cast<size_t>(n));
     }
     close(fd);
     data.swap(out);
@@ -73,7 +76,7 @@ ReadEnd ReadWithStop(const std::string& path, std::string& data, std::string& wh
         ~Closer() { close(fd); }
     } closer{fd};
     std::string out;
-    char piece[1 << 16];
+    std::vector<char> piece(1 << 16);
     for (;;) {
         if (stopped && stopped())
             return ReadEnd::Stopped;
@@ -81,13 +84,13 @@ ReadEnd ReadWithStop(const std::string& path, std::string& data, std::string& wh
         const int ready = poll(&wait, 1, kStopCheckMilliseconds);
         if (ready == 0 || (ready < 0 && errno == EINTR))
             continue;
-        const ssize_t got = ready < 0 ? -1 : read(fd, piece, sizeof piece);
+        const ssize_t got = ready < 0 ? -1 : read(fd, piece.data(), piece.size());
         if (got > 0) {
             if (out.size() + static_cast<size_t>(got) > kMaxReadBytes) {
                 why = kTooLargeReason;
                 return ReadEnd::Failed;
             }
-            out.append(piece, static_cast<size_t>(got));
+            out.append(piece.data(), static_cast<size_t>(got));
             continue;
         }
         if (got == 0) {

@@ -101,9 +101,10 @@ Lines readLines(const std::string& file) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    char piece[65536];
+    // On the heap: a job may run on a main thread with a small stack.
+    std::vector<char> piece(65536);
     for (;;) {
-        const ssize_t got = ::read(fd, piece, sizeof piece);
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -112,7 +113,7 @@ Lines readLines(const std::string& file) {
         }
         if (got <= 0)
             break;
-        text.append(piece, static_cast<size_t>(got));
+        text.append(piece.data(), static_cast<size_t>(got));
     }
     ::close(fd);
     if (!read.error.empty())

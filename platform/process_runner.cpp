@@ -22,6 +22,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/thread.hpp"
+
 extern char** environ;
 
 namespace platform {
@@ -147,6 +149,13 @@ ChildResult notStarted(int error) {
     ChildResult r;
     r.exitCode = error;
     r.startError = std::strerror(error);
+    return r;
+}
+
+// No thread could be started to run argv with.
+ChildResult noThreadFor(const std::vector<std::string>& argv, int error) {
+    ChildResult r = notStarted(error);
+    r.startError = "no thread to run " + (argv.empty() ? std::string("a program") : argv[0]) + " with: " + r.startError;
     return r;
 }
 
@@ -488,22 +497,58 @@ void endAdopted(unsigned long long since) {
     }
 }
 
+// Tells the control when the child handed to it ends, from a thread of its
+// own: the caller meanwhile waits for that or for a stop. Started before the
+// child, so that a child starts only where it can be waited for.
+class EndWatch {
+public:
+    // `error` is the error number when no thread could be started.
+    EndWatch(ChildControl& control, int& error) : handedChild(child.get_future()) {
+        thread = tryThread(kSmallStack, [this, &control] {
+            const pid_t pid = handedChild.get();
+            if (pid == 0)
+                return;
+            siginfo_t info;
+            while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+            control.markEnded();
+        }, error);
+    }
+    EndWatch(const EndWatch&) = delete;
+    EndWatch& operator=(const EndWatch&) = delete;
+    ~EndWatch() {
+        hand(0);
+        thread.join();
+    }
+
+    bool watching() const { return thread.joinable(); }
+    // The child to watch; 0 when none started.
+    void hand(pid_t pid) {
+        if (!handed) {
+            handed = true;
+            child.set_value(pid);
+        }
+    }
+    void join() { thread.join(); }
+
+private:
+    std::promise<pid_t> child;
+    std::future<pid_t> handedChild;
+    bool handed = false;
+    Thread thread;
+};
+
 // Waits for the child's end (ending it after a stop), reaps it, ends what it
 // left in its own group and, for a child in its own group, what escaped the
 // group; only then clears it from the control, so that a stop at any moment
 // reaches whatever of the job still runs.
-int waitForEnd(pid_t pid, bool ownGroup, ChildControl& control) {
+int waitForEnd(pid_t pid, bool ownGroup, ChildControl& control, EndWatch& watch) {
     // Read before the child is reaped, while its entry is sure to be there.
     ProcessStat child;
     const bool childKnown = ownGroup && statOf(pid, child);
-    std::thread waiter([pid, &control] {
-        siginfo_t info;
-        while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-        }
-        control.markEnded();
-    });
+    watch.hand(pid);
     const bool stoppedBeforeEnd = control.waitForEnd();
-    waiter.join();
+    watch.join();
     // A plain child's id names only the child: it goes before the child is reaped.
     if (!ownGroup)
         control.publish(0, false);
@@ -562,41 +607,57 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
         close(out[1]);
         return notStarted(error);
     }
-    // Processes the child leaves behind come to us rather than to init when
-    // it ends, so that its group can be ended and reaped (see endGroup).
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    // Its own process group, so a stop reaches the children it starts too;
-    // standard input at end of file, so a program that reads input cannot
-    // wait forever.
-    SpawnSetup setup;
-    setup.output = out[1];
-    setup.nullInput = true;
-    setup.ownGroup = true;
-    setup.folder = folder;
-    int error = 0;
-    const pid_t pid = spawnChild(argv, setup, error);
-    close(out[1]);
-    if (pid == 0) {
-        close(out[0]);
-        close(wake[0]);
-        close(wake[1]);
-        return notStarted(error);
-    }
-    Keeper keeper(pid);
-    control.publish(pid, true);
+    // The threads that read the output and wait for the end start first: a
+    // child starts only where both are there. The reader begins once the
+    // child has its keeper, as before that the caller may not learn of it.
+    std::promise<bool> readerGo;
+    std::future<bool> mayRead = readerGo.get_future();
     std::promise<void> readerDone;
     std::future<void> readerEnded = readerDone.get_future();
-    std::thread reader([&] {
-        readPipe(out[0], wake[0], onByte);
+    int readerError = 0;
+    Thread reader = tryThread(kSmallStack, [&] {
+        if (mayRead.get())
+            readPipe(out[0], wake[0], onByte);
         readerDone.set_value();
-    });
+    }, readerError);
+    pid_t pid = 0;
     ChildResult result;
-    result.started = true;
-    result.exitCode = waitForEnd(pid, true, control);
-    keeper.dismiss();
+    {
+        int error = 0;
+        EndWatch watch(control, error);
+        if (reader.joinable() && watch.watching()) {
+            // Processes the child leaves behind come to us rather than to
+            // init when it ends, so that its group can be ended and reaped
+            // (see endGroup).
+            prctl(PR_SET_CHILD_SUBREAPER, 1);
+            // Its own process group, so a stop reaches the children it
+            // starts too; standard input at end of file, so a program that
+            // reads input cannot wait forever.
+            SpawnSetup setup;
+            setup.output = out[1];
+            setup.nullInput = true;
+            setup.ownGroup = true;
+            setup.folder = folder;
+            pid = spawnChild(argv, setup, error);
+            result = pid == 0 ? notStarted(error) : result;
+        } else {
+            result = noThreadFor(argv, readerError != 0 ? readerError : error);
+        }
+        close(out[1]);
+        if (pid != 0) {
+            Keeper keeper(pid);
+            control.publish(pid, true);
+            readerGo.set_value(true);
+            result.started = true;
+            result.exitCode = waitForEnd(pid, true, control, watch);
+            keeper.dismiss();
+        }
+    }
     // The group is gone, so the pipe closes unless a process that left the
     // group holds it: that one may not hold the run.
-    if (readerEnded.wait_for(kStopGrace) != std::future_status::ready) {
+    if (pid == 0)
+        readerGo.set_value(false);
+    if (pid != 0 && readerEnded.wait_for(kStopGrace) != std::future_status::ready) {
         const char stop = 1;
         while (write(wake[1], &stop, 1) < 0 && errno == EINTR) {
         }
@@ -609,16 +670,19 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
 }
 
 ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control, const std::string& folder) {
+    int error = 0;
+    EndWatch watch(control, error);
+    if (!watch.watching())
+        return noThreadFor(argv, error);
     SpawnSetup setup;
     setup.folder = folder;
-    int error = 0;
     const pid_t pid = spawnChild(argv, setup, error);
     if (pid == 0)
         return notStarted(error);
     control.publish(pid, false);
     ChildResult result;
     result.started = true;
-    result.exitCode = waitForEnd(pid, false, control);
+    result.exitCode = waitForEnd(pid, false, control, watch);
     return result;
 }
 

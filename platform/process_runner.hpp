@@ -82,7 +82,8 @@ struct ChildResult {
     // a signal of its own ended it.
     int exitCode = 0;
     bool started = false;
-    // Why it could not be started, in the system's words.
+    // Why it could not be started, in the system's words, after "no thread
+    // to run PROGRAM with: " when the system gave no thread to wait for it.
     std::string startError;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -39,16 +40,17 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 bool readAll(int fd, std::string& out) {
-    char buffer[65536];
+    // On the heap: a job may run on a main thread with a small stack.
+    std::vector<char> buffer(65536);
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             return true;
-        out.append(buffer, static_cast<size_t>(n));
+        out.append(buffer.data(), static_cast<size_t>(n));
     }
 }
 

@@ -4,6 +4,9 @@
 // folder the host asked for either way.
 #include "compiler/driver/driver.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -32,6 +35,44 @@ std::string makeProgram() {
     return std::string(folder) + "/nmake.exe";
 }
 
+bool isExecutableFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The line that names `variable` of the tool chain when it does not lead to
+// `file`, for a build that failed; empty when it does.
+std::string missingThrough(const char* variable, const std::string& file) {
+    const char* folder = std::getenv(variable);
+    if (!folder || !*folder)
+        return std::string(variable) + " is not set: the build looks for " + file + " in the folder it names";
+    struct stat st;
+    if (stat((std::string(folder) + "/" + file).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return std::string();
+    return std::string(variable) + " names " + folder + ", which holds no " + file;
+}
+
+// The line that names QuvMakePath when nmake is not where it leads; empty
+// when it is.
+std::string missingMake() {
+    const char* folder = std::getenv("QuvMakePath");
+    if (folder && *folder)
+        return isExecutableFile(makeProgram()) ? std::string()
+                                               : "QuvMakePath names " + std::string(folder) + ", which holds no nmake.exe";
+    return isExecutableFile(platform::findProgram("nmake")) ? std::string()
+                                                          : "QuvMakePath is not set, and no folder of PATH holds nmake";
+}
+
+// After a failed build: a line for each variable of the tool chain that does
+// not lead to what it must, as make's, the compiler's and the linker's "No
+// such file or directory" do not say which.
+void nameMissingToolChain() {
+    for (const std::string& line : {missingMake(), missingThrough("QUVINCLUDEPATH", "quv.hpp"),
+                                    missingThrough("QUVLIBPATH", "quvfuncs.lib")})
+        if (!line.empty())
+            std::cerr << "ERROR! " << line << std::endl;
+}
+
 }  // namespace
 
 bool QUVCompiler::build(const std::vector<std::string>& files, const std::string& project) {
@@ -45,6 +86,8 @@ bool QUVCompiler::build(const std::vector<std::string>& files, const std::string
     stageLine(*this, makefile, opening);
 
     const int exitCode = startBuild(makefile, makeStart, makeText, makeChar);
+    if (exitCode != 0 && !childProcess.stopRequested())
+        nameMissingToolChain();
     const std::string closing =
         "nmake finished with exit code = " + std::to_string(exitCode) + ", " + outcome(exitCode);
     std::cerr << closing << std::endl;

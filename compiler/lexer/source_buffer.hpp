@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <antlr/InputBuffer.hpp>
 
@@ -79,11 +80,12 @@ private:
         // then held in a block of its size, not in one that grew by doubling.
         const std::streamsize ahead = source->in_avail();
         if (ahead > 0) all.reserve(static_cast<std::size_t>(ahead));
-        char piece[1 << 16];
+        // On the heap: a job may run on a main thread with a small stack.
+        std::vector<char> piece(1 << 16);
         for (;;) {
-            const std::streamsize got = source->sgetn(piece, sizeof piece);
+            const std::streamsize got = source->sgetn(piece.data(), static_cast<std::streamsize>(piece.size()));
             if (got <= 0) break;
-            all.append(piece, static_cast<std::size_t>(got));
+            all.append(piece.data(), static_cast<std::size_t>(got));
         }
         return all;
     }

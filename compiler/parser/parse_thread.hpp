@@ -1,42 +1,24 @@
-// A thread for work that parses or walks a tree: its stack is of one size
-// whatever the process's stack limit says. The default stack of a new thread
-// follows the limit, and under `ulimit -s unlimited` glibc makes it 2 MiB,
-// less than the stack guard lets a parse take; this one always holds the
-// guard's budget with room to spare for what runs around the guarded rules.
+// A thread for work that parses or walks a tree, with a stack of its own
+// size (platform/thread.hpp) whatever the process's stack limit says: it
+// always holds the stack guard's budget with room to spare for what runs
+// around the guarded rules.
 #pragma once
 #include <cstddef>
 #include <functional>
-
-#include <pthread.h>
+#include <utility>
 
 #include "compiler/parser/stack_guard.hpp"
+#include "platform/thread.hpp"
 
-class ParseThread {
+class ParseThread : public platform::Thread {
 public:
-    // What the main thread has under the common limit of 8 MiB, which every
-    // pass is tried with.
-    static constexpr std::size_t stackSize = 8 * 1024 * 1024;
+    static constexpr std::size_t stackSize = platform::kWorkStack;
     static_assert(stackSize >= 2 * StackGuard::budget, "a parse must fit with room to spare");
 
     ParseThread() = default;
     // Starts `body` on a new thread; throws std::system_error when the system
     // has no thread to give, as std::thread does.
-    explicit ParseThread(std::function<void()> body);
-    ParseThread(ParseThread&& other) noexcept;
-    ParseThread& operator=(ParseThread&& other) noexcept;
-    ParseThread(const ParseThread&) = delete;
-    ParseThread& operator=(const ParseThread&) = delete;
-    // Waits for a thread not joined yet: its owner asked it to stop first.
-    ~ParseThread();
-
-    bool joinable() const { return started; }
-    // Whether the caller runs on this thread.
-    bool isCurrent() const;
-    void join();
-
-private:
-    pthread_t handle{};
-    bool started = false;
+    explicit ParseThread(std::function<void()> body) : platform::Thread(stackSize, std::move(body)) {}
 };
 
 // Runs `body` on a ParseThread and waits for its end: a tool's job that parses

@@ -14,8 +14,25 @@ thread_local std::uintptr_t parseStart = 0;
 thread_local std::uintptr_t stackEnd = 0;
 thread_local bool stackEndKnown = false;
 // Left below the deepest guarded frame for what it calls without a guard: the
-// diagnostic it files and the throw.
+// diagnostic it files and the throw. A quarter of the stack left to the parse
+// where that is less: a job runs on the main thread when the system gives no
+// thread, and under a low limit (256 KiB, 64 KiB) the parse of an ordinary
+// source still fits in the rest. Never less than the least, which the throw
+// and the first call of a library function (its symbol looked up) take.
 constexpr std::uintptr_t kUnguardedRoom = 256 * 1024;
+constexpr std::uintptr_t kLeastUnguardedRoom = 16 * 1024;
+
+// The deepest frame a guard of a parse that starts at `start` lets through
+// on a stack that ends at `end` (0: not known).
+std::uintptr_t guardLimit(std::uintptr_t start, std::uintptr_t end) {
+    const std::uintptr_t byBudget = start > StackGuard::budget ? start - StackGuard::budget : 0;
+    if (end == 0)
+        return byBudget;
+    if (end >= start)
+        return start;
+    const std::uintptr_t kept = std::min(kUnguardedRoom, std::max(kLeastUnguardedRoom, (start - end) / 4));
+    return std::max(byBudget, end + kept);
+}
 
 std::uintptr_t currentFrame() {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -45,10 +62,7 @@ StackGuard::StackGuard() {
         parseStart = currentFrame();
         owner = true;
     }
-    limit = parseStart > budget ? parseStart - budget : 0;
-    const std::uintptr_t end = lowestStackAddress();
-    if (end != 0)
-        limit = std::max(limit, end + kUnguardedRoom);
+    limit = guardLimit(parseStart, lowestStackAddress());
 }
 
 StackGuard::~StackGuard() {

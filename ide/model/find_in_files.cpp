@@ -16,6 +16,7 @@
 #include "compiler/core/gbk.hpp"
 #include "ide/model/literal_scan.hpp"
 #include "platform/safe_write.hpp"
+#include "platform/thread.hpp"
 
 namespace ide {
 
@@ -288,12 +289,20 @@ bool FindInFilesRun::RunReplace(const std::vector<std::string>& files)
     // Files are rewritten side by side, since each waits for its bytes to
     // reach the disk; their rows still come file after file, in order.
     ReplaceWork work(files.size());
-    std::vector<std::thread> workers;
+    std::vector<platform::Thread> workers;
     if (files.size() > 1 && DistinctFiles(files)) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const size_t count = std::min<size_t>({files.size(), cores, 8});
-        for (size_t i = 0; i < count; ++i)
-            workers.emplace_back([this, &files, &work] { ReplaceFiles(files, work); });
+        // Where the system gives fewer threads, those there are do the work,
+        // and none: this one does it alone.
+        int error = 0;
+        for (size_t i = 0; i < count; ++i) {
+            platform::Thread worker =
+                platform::tryThread(platform::kWorkStack, [this, &files, &work] { ReplaceFiles(files, work); }, error);
+            if (!worker.joinable())
+                break;
+            workers.push_back(std::move(worker));
+        }
     }
     int total = 0;
     bool cancelled = false;
@@ -329,7 +338,7 @@ bool FindInFilesRun::RunReplace(const std::vector<std::string>& files)
         std::lock_guard<std::mutex> lock(work.mutex);
         work.stop = true;
     }
-    for (std::thread& worker : workers)
+    for (platform::Thread& worker : workers)
         worker.join();
     if (cancelled)
         return false;

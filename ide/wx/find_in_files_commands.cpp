@@ -6,6 +6,7 @@
 #include "ide/wx/find_thread.hpp"
 #include "ide/wx/ids.hpp"
 #include "ide/wx/main_frame.hpp"
+#include "ide/wx/menus.hpp"
 #include "ide/wx/pane_events.hpp"
 #include "ide/wx/quv_pad.hpp"
 #include "ide/wx/window_services.hpp"
@@ -71,8 +72,8 @@ void CFindInFilesCommands::StartFindJob(std::unique_ptr<QuvFindJob> job)
     auto thread = std::make_unique<CQUVFindThread>(*bench_.PendingFindJob(), mainFrame, bench_.findBusy,
                                                    [this](const std::string& file) { ReloadReplacedFile(file); });
     CQUVFindThread* started = thread.get();
-    if (bench_.ReplaceFindWorker(std::move(thread)))
-        started->Start();
+    if (bench_.ReplaceFindWorker(std::move(thread)) && !started->Start())
+        services_.MessageBox(U8("无法启动查找任务：系统无法创建新的线程"), U8("错误"), wxOK | wxICON_ERROR);
 }
 
 void CFindInFilesCommands::ReloadReplacedFile(const std::string& file)

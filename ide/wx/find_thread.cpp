@@ -15,11 +15,15 @@ CQUVFindThread::~CQUVFindThread()
     Stop();
 }
 
-void CQUVFindThread::Start()
+bool CQUVFindThread::Start()
 {
     // Set before the thread runs, so that no second job can start in between.
     busy_ = 1;
-    thread_ = std::thread(&CQUVFindThread::InitInstance, this);
+    int error = 0;
+    thread_ = platform::tryThread(platform::kWorkStack, [this] { InitInstance(); }, error);
+    if (!thread_.joinable())
+        busy_ = 0;
+    return thread_.joinable();
 }
 
 void CQUVFindThread::Stop()

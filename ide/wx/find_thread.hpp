@@ -6,12 +6,12 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include <wx/event.h>
 
 #include "ide/model/find_in_files.hpp"
 #include "ide/model/worker_registry.hpp"
+#include "platform/thread.hpp"
 
 namespace ide {
 
@@ -23,7 +23,9 @@ public:
                    std::function<void(const std::string&)> reload);
     ~CQUVFindThread() override;
 
-    void Start();
+    // False when the system gives no thread: the job does not run and the
+    // busy flag is clear again.
+    bool Start();
     void Stop() override;
 
 private:
@@ -34,7 +36,7 @@ private:
     std::atomic<int>& busy_;
     std::function<void(const std::string&)> reload_;
     std::atomic<bool> cancel_{false};
-    std::thread thread_;
+    platform::Thread thread_;
 };
 
 } // namespace ide

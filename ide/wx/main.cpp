@@ -1,5 +1,6 @@
 // quvbench: the QuvBench IDE.
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "ide/wx/app.hpp"
 #include "ide/wx/error_log.hpp"
+#include "platform/thread.hpp"
 
 wxIMPLEMENT_APP_NO_MAIN(ide::CQuvBenchApp);
 
@@ -31,6 +33,19 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The toolkit starts threads of its own, whose stacks would follow the
+    // stack limit: 1 GiB each under `ulimit -s 1048576` does not fit under
+    // an address-space limit.
+    platform::sizeDefaultThreadStack(platform::kWorkStack);
+    // Nor can the toolkit do without them: where the system gives no thread
+    // it ends the program by a signal. Said here instead, on the terminal.
+    int error = 0;
+    platform::Thread probe = platform::tryThread(platform::kSmallStack, [] {}, error);
+    if (!probe.joinable()) {
+        std::fprintf(stderr, "quvbench: the system gives no thread to start with: %s\n", std::strerror(error));
+        return 1;
+    }
+    probe.join();
     const std::string log = ide::StandardErrorLogPath();
     const int terminal = ide::SendStandardErrorTo(log);
     // Until the windows are up the toolkit's messages are only written: a

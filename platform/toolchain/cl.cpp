@@ -22,14 +22,16 @@
 // A source that leads to the run-time header quv.hpp before anything else
 // compiles with the header precompiled beside cl.exe, where it fits
 // (precompiled_header.hpp). Where the precompiled header no longer fits
-// (its files gone or damaged, a header it read changed), this call's
-// sources read the plain header while g++ makes it again beside them
-// (precompiled_maker.hpp), unless another build does so already; cl.exe
-// ends once that make has ended too, so nothing of it outlives the build,
-// and a stop ends it with the compiles.
+// (its files gone or damaged, a header it read changed, a header installed
+// ahead of one), this call's sources read the plain header while g++ makes
+// it again beside them (precompiled_maker.hpp), unless another build does so
+// already or a make failed with nothing changed since; cl.exe ends once that
+// make has ended too, so nothing of it outlives the build, and a stop ends
+// it with the compiles. A make that failed is said in one line.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -143,23 +145,8 @@ struct Compile {
     std::string error;
 };
 
-// A file for a compiler's output, already removed from its folder: in
-// TMPDIR, else in /tmp; -1 when neither takes one.
-int outputFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    for (const std::string& dir : {std::string(tmp && *tmp ? tmp : "/tmp"), std::string("/tmp")}) {
-        std::string pattern = dir + "/quv-cl-XXXXXX";
-        const int fd = mkostemp(&pattern[0], O_CLOEXEC);
-        if (fd >= 0) {
-            unlink(pattern.c_str());
-            return fd;
-        }
-    }
-    return -1;
-}
-
 void start(Compile& c) {
-    c.output = outputFile();
+    c.output = toolchain::stepOutputFile();
     if (c.output < 0) {
         c.done = true;
         c.exitCode = 2;
@@ -214,18 +201,46 @@ void report(const std::string& source, Compile& c) {
 }
 
 // A make of the precompiled header beside the compiles, whose output is
-// dropped: it changes nothing of the call but its speed.
+// dropped but for the error that made it fail: it changes nothing of the
+// call but its speed.
 struct Remake {
-    explicit Remake(const std::string& folder) : maker(folder) {}
+    explicit Remake(const std::string& folder_) : folder(folder_), maker(folder_) {}
+    std::string folder;
     toolchain::PrecompiledMaker maker;
     std::string header;
     Compile step;
 };
 
+// The last line of a compiler's output that tells an error, without its
+// leading blanks; empty when none does.
+std::string lastError(int output) {
+    const std::string said = output >= 0 ? toolchain::stepOutput(output, 1 << 20) : std::string();
+    std::string found;
+    std::size_t start = 0;
+    while (start < said.size()) {
+        std::size_t end = said.find('\n', start);
+        if (end == std::string::npos)
+            end = said.size();
+        const std::string line = said.substr(start, end - start);
+        if (line.find("error") != std::string::npos)
+            found = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        start = end + 1;
+    }
+    return found;
+}
+
+// A make that failed is said once: the next builds leave it until what it
+// reads or the room on the disk changed (precompiled_maker.hpp).
 void finishRemake(Remake& remake, int exitCode) {
     Compile& c = remake.step;
-    if (c.pid != 0)
-        remake.maker.finish(exitCode, c.error);
+    if (c.pid == 0 || !remake.maker.finish(exitCode, c.error)) {
+        const std::string said = lastError(c.output);
+        std::cerr << kTool << ": cannot make the precompiled header " << remake.folder << "/quv.hpp.gch: " << c.error
+                  << (said.empty() ? "" : " (" + said + ")")
+                  << "; compiles read the plain header until it is made again, once what it is made from or the room "
+                     "on the disk changed"
+                  << std::endl;
+    }
     if (c.output >= 0)
         close(c.output);
     c.output = -1;
@@ -234,9 +249,11 @@ void finishRemake(Remake& remake, int exitCode) {
 
 void startRemake(Remake& remake) {
     Compile& c = remake.step;
-    c.output = outputFile();
+    c.output = toolchain::stepOutputFile();
     if (c.output >= 0)
         c.pid = remake.maker.start(QUV_GXX, remake.header, toolchain::precompiledOptions(), c.output, c.error);
+    else
+        c.error = std::string("cannot make a file for g++'s output: ") + std::strerror(errno);
     if (c.pid == 0)
         finishRemake(remake, 2);
 }
@@ -309,8 +326,10 @@ std::unique_ptr<Remake> remakeFor(const std::string& folder, const std::string& 
     if (header.empty())
         return nullptr;
     auto remake = std::make_unique<Remake>(folder);
-    // Another maker may have ended since the folder was looked at.
-    if (!remake->maker.lock(false) || !toolchain::PrecompiledHeader(folder, options, includes).stale())
+    // Another maker may have ended since the folder was looked at; one that
+    // failed is not tried again while nothing changed.
+    if (!remake->maker.lock(false) || !toolchain::PrecompiledHeader(folder, options, includes).stale() ||
+        remake->maker.failedAlike(QUV_GXX, header, toolchain::precompiledOptions()))
         return nullptr;
     remake->header = header;
     return remake;

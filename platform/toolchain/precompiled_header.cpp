@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <set>
 
 #include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/precompiled_record.hpp"
+#include "platform/toolchain/search_folders.hpp"
 
 namespace toolchain {
 
@@ -104,65 +104,25 @@ bool restOfLineIsSpace(const std::string& text, std::size_t at) {
     return false;
 }
 
-// The names through which g++ may have found each of `headers`: every tail
-// of its path, from the file's own name up to the whole path, as the header
-// was found as a search folder's path followed by the name it was included by.
-std::set<std::string> namesFoundBy(const std::vector<std::string>& headers) {
-    std::set<std::string> names;
-    for (const std::string& header : headers)
-        for (std::size_t slash = header.find('/'); slash != std::string::npos; slash = header.find('/', slash + 1))
-            if (slash + 1 < header.size())
-                names.insert(header.substr(slash + 1));
-    for (const std::string& header : headers)
-        if (!header.empty() && header[0] != '/')
-            names.insert(header);
-    return names;
-}
-
-// Whether `folder` holds a file g++ would open for one of `names` (what is
-// not a folder: g++ passes over a folder of that name).
-bool holdsAny(const std::string& folder, const std::set<std::string>& names) {
-    // Only a name whose first part is in the folder can be found there; a
-    // folder that cannot be listed (but perhaps searched) is asked for each.
-    std::set<std::string> entries;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir && (errno == ENOENT || errno == ENOTDIR))
-        return false;
-    if (dir) {
-        while (const dirent* entry = readdir(dir))
-            entries.insert(entry->d_name);
-        closedir(dir);
-    }
-    for (const std::string& name : names) {
-        if (dir && !entries.count(name.substr(0, name.find('/'))))
-            continue;
-        struct stat st;
-        if (stat((folder + "/" + name).c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : errno != ENOENT && errno != ENOTDIR)
-            return true;
-    }
-    return false;
-}
-
-// The include folders of g++'s environment for C++ (CPATH after the -I
-// folders, CPLUS_INCLUDE_PATH after those, both before the system's); an
-// empty element stands for the current folder, as for g++.
-std::vector<std::string> environmentIncludes() {
+// The include folders of g++'s environment variable `variable` (CPATH,
+// searched after the -I folders as they are, or CPLUS_INCLUDE_PATH, after
+// those as g++'s own are); an empty element stands for the current folder,
+// as for g++.
+std::vector<std::string> environmentIncludes(const char* variable) {
     std::vector<std::string> folders;
-    for (const char* variable : {"CPATH", "CPLUS_INCLUDE_PATH"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value)
-            continue;
-        const std::string list = value;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t colon = list.find(':', start);
-            const std::size_t end = colon == std::string::npos ? list.size() : colon;
-            const std::string folder = list.substr(start, end - start);
-            folders.push_back(folder.empty() ? "." : folder);
-            if (colon == std::string::npos)
-                break;
-            start = colon + 1;
-        }
+    const char* value = std::getenv(variable);
+    if (!value || !*value)
+        return folders;
+    const std::string list = value;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = list.find(':', start);
+        const std::size_t end = colon == std::string::npos ? list.size() : colon;
+        const std::string folder = list.substr(start, end - start);
+        folders.push_back(folder.empty() ? "." : folder);
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
     }
     return folders;
 }
@@ -285,8 +245,12 @@ std::vector<std::string> precompiledOptions() {
 PrecompiledHeader::PrecompiledHeader(const std::string& folder, const std::vector<std::string>& options,
                                      const std::vector<std::string>& includes_)
     : includes(includes_) {
-    const std::vector<std::string> fromEnvironment = environmentIncludes();
-    includes.insert(includes.end(), fromEnvironment.begin(), fromEnvironment.end());
+    // g++ reads C_INCLUDE_PATH for C only.
+    const std::vector<std::string> plain = environmentIncludes("CPATH");
+    includes.insert(includes.end(), plain.begin(), plain.end());
+    systemFrom = includes.size();
+    const std::vector<std::string> system = environmentIncludes("CPLUS_INCLUDE_PATH");
+    includes.insert(includes.end(), system.begin(), system.end());
     // A make again is for the makefiles' compiles only.
     if (!folder.empty())
         isStale = !fits(folder, options) && options == precompiledOptions();
@@ -304,20 +268,28 @@ bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::s
     if (!readAll(folder + "/quv.hpp.options", files.options) || lines(files.options) != options)
         return false;
     if (!readAll(folder + "/quv.hpp", files.header) || !readAll(folder + "/quv.hpp.d", files.rule) ||
-        !readAll(folder + "/quv.hpp.record", files.record))
+        !readAll(folder + "/quv.hpp.search", files.search) || !readAll(folder + "/quv.hpp.record", files.record))
         return false;
     header = files.header;
     copyVouched = recordVouchesFor(files, header);
     const std::vector<std::string> headers = ruleDependencies(files.rule);
-    if (headers.empty())
+    SearchFolders folders;
+    if (headers.empty() || !readSearchFolders(files.search, folders))
         return false;
     // The first is the copy itself, the rest the system's headers. One
-    // hidden by an include folder is no matter of the folder's files: the
-    // folder is not stale, but does not fit these compiles.
-    const std::set<std::string> names = namesFoundBy(std::vector<std::string>(headers.begin() + 1, headers.end()));
-    for (const std::string& include : includes)
-        if (holdsAny(include, names))
-            return true;
+    // hidden by an include folder of the compile is no matter of the
+    // folder's files: the folder is not stale, but does not fit these
+    // compiles. One hidden in g++'s own folders is read by a make again.
+    const std::vector<std::string> plain(includes.begin(), includes.begin() + static_cast<long>(systemFrom));
+    const std::vector<std::string> system(includes.begin() + static_cast<long>(systemFrom), includes.end());
+    switch (whatStandsAhead(plain, system, folders, std::vector<std::string>(headers.begin() + 1, headers.end()))) {
+    case Ahead::InFolderBefore:
+        return true;
+    case Ahead::InOwnFolder:
+        return false;
+    case Ahead::Nothing:
+        break;
+    }
     // Last, as it may read the whole .gch.
     gch = openVouchedGch(folder, files);
     return gch >= 0;

@@ -11,16 +11,17 @@
 // include of quv.hpp finds the header's guard set. That is done only where it
 // changes nothing: a folder whose record holds, the same options, a quv.hpp
 // where the source would find it with the bytes the .gch was made from, none
-// of the headers the .gch read changed since, and no include folder (those of
-// g++'s environment too: CPATH, CPLUS_INCLUDE_PATH) holding a file by a name
-// one of those headers may have been included by, which g++ would read
-// instead. g++ itself falls back to the copy's text when it cannot take a
-// whole .gch (another compiler's).
+// of the headers the .gch read changed since, and no file that g++ would
+// read instead of one of them ahead of it in the include folders (the -I
+// folders, those of g++'s environment, CPATH and CPLUS_INCLUDE_PATH, and
+// g++'s own: search_folders.hpp). g++ itself falls back to the copy's text
+// when it cannot take a whole .gch (another compiler's).
 //
 // g++ gets the very .gch that was checked, whatever is put in its place
 // meanwhile: the copy g++ includes lies in a private folder of this process
 // beside a link to the open .gch (/proc/PID/fd/N).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     const std::string& privateFolder() const { return own; }
 
     // Whether the folder does not fit in a way a make again mends: its files
-    // missing, damaged, from different makes or older than a change of a
-    // header the .gch read. Not so where an include folder stands in the way.
+    // missing, damaged, from different makes, older than a change of a
+    // header the .gch read or than a file ahead of one in g++'s own include
+    // folders. Not so where an include folder of the compile stands in the way.
     bool stale() const { return isStale; }
 
     // The bytes to make the header again from for `source`, when stale():
@@ -68,7 +70,10 @@ private:
     bool followIncludes(const std::string& source, Visit visit) const;
     bool makePrivateFolder();
 
+    // The -I folders, those of CPATH, then from systemFrom on those of
+    // CPLUS_INCLUDE_PATH: all searched before g++'s own.
     std::vector<std::string> includes;
+    std::size_t systemFrom = 0;
     std::string header;  // the bytes the .gch was made from
     int gch = -1;        // the .gch checked; -1: unusable
     bool isStale = false;

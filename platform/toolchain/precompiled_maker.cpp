@@ -1,8 +1,10 @@
 #include "platform/toolchain/precompiled_maker.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +21,6 @@ namespace toolchain {
 
 namespace {
 
-// The include folders of g++'s environment, which a make leaves out.
-const char* const kIncludeVariables[] = {"CPATH", "CPLUS_INCLUDE_PATH"};
-
 // Writes `bytes` to `path` unless it holds them already.
 bool writeUnlessSame(const std::string& path, const std::string& bytes, std::string& error) {
     std::string now;
@@ -34,24 +33,28 @@ bool writeUnlessSame(const std::string& path, const std::string& bytes, std::str
     return false;
 }
 
-// Unsets the include variables while it lives, then sets them back.
-class WithoutIncludeVariables {
-public:
-    WithoutIncludeVariables() {
-        for (const char* name : kIncludeVariables)
-            if (const char* value = std::getenv(name)) {
-                saved.emplace_back(name, value);
-                unsetenv(name);
-            }
-    }
-    ~WithoutIncludeVariables() {
-        for (const auto& [name, value] : saved)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
+const char kFailureMark[] = "quv.hpp.failed-";
 
-private:
-    std::vector<std::pair<std::string, std::string>> saved;
-};
+// The MiB free to us on the file system of `folder`, 0 when it cannot be told.
+unsigned long long freeMiB(const std::string& folder) {
+    struct statvfs fs;
+    if (statvfs(folder.c_str(), &fs) != 0)
+        return 0;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize / (1024 * 1024);
+}
+
+// The marks of failed makes in `folder`.
+std::vector<std::string> failureMarks(const std::string& folder) {
+    std::vector<std::string> marks;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return marks;
+    while (const dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, kFailureMark, sizeof kFailureMark - 1) == 0)
+            marks.push_back(entry->d_name);
+    closedir(dir);
+    return marks;
+}
 
 }  // namespace
 
@@ -89,29 +92,78 @@ pid_t PrecompiledMaker::start(const std::string& gxx, const std::string& header,
     std::string lines;
     for (const std::string& option : options)
         lines += option + "\n";
+    inputs = makeInputsChecksum(folder, gxx, header, options);
     if (!writeUnlessSame(folder + "/quv.hpp", header, error) ||
-        !writeUnlessSame(folder + "/quv.hpp.options", lines, error))
+        !writeUnlessSame(folder + "/quv.hpp.options", lines, error)) {
+        markFailure();
         return 0;
+    }
     std::vector<std::string> argv = {gxx};
     argv.insert(argv.end(), options.begin(), options.end());
     const std::vector<std::string> files = hiddenFiles();
     argv.insert(argv.end(), {"-x", "c++-header", fileArgument(folder + "/quv.hpp"), "-o", fileArgument(files[0]),
                              "-MD", "-MF", fileArgument(files[1]), "-MQ", folder + "/quv.hpp.gch"});
+    // Before g++ reads a header: a folder of its list that comes meanwhile
+    // shows as one that came since.
+    if (!writeSearchFolders(folder, gxx, options, error)) {
+        markFailure();
+        return 0;
+    }
     started = fileClockNow();
-    const WithoutIncludeVariables systemHeadersOnly;
-    return startStep(argv, output, true, error);
+    const StepEnvironment systemHeadersOnly({{"CPATH", nullptr}, {"CPLUS_INCLUDE_PATH", nullptr}});
+    const pid_t pid = startStep(argv, output, true, error);
+    if (pid == 0)
+        markFailure();
+    return pid;
 }
 
 bool PrecompiledMaker::finish(int exitCode, std::string& error) {
-    if (exitCode != 0) {
-        error = "g++ ended with exit code " + std::to_string(exitCode);
-        return false;
+    bool headerChanged = false;
+    if (exitCode == 0 && sealPrecompiledHeader(folder, started, error, &headerChanged)) {
+        removeFailureMarks();
+        return true;
     }
-    return sealPrecompiledHeader(folder, started, error);
+    if (exitCode != 0)
+        error = "g++ ended with exit code " + std::to_string(exitCode);
+    // A header that changed while g++ read it is no failure of the make's:
+    // the next build makes it again.
+    if (!headerChanged)
+        markFailure();
+    return false;
+}
+
+bool PrecompiledMaker::failedAlike(const std::string& gxx, const std::string& header,
+                                   const std::vector<std::string>& options) const {
+    const std::string sum = makeInputsChecksum(folder, gxx, header, options);
+    for (const std::string& mark : failureMarks(folder)) {
+        const std::string rest = mark.substr(sizeof kFailureMark - 1);
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string::npos || rest.substr(0, dash) != sum)
+            continue;
+        const unsigned long long freeThen = std::strtoull(rest.c_str() + dash + 1, nullptr, 10);
+        if (freeMiB(folder) < freeThen + kRoomForAMake)
+            return true;
+    }
+    return false;
+}
+
+void PrecompiledMaker::markFailure() {
+    removeFailureMarks();
+    if (inputs.empty())
+        return;
+    const std::string mark = folder + "/" + kFailureMark + inputs + "-" + std::to_string(freeMiB(folder));
+    const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        close(fd);
+}
+
+void PrecompiledMaker::removeFailureMarks() const {
+    for (const std::string& mark : failureMarks(folder))
+        unlink((folder + "/" + mark).c_str());
 }
 
 std::vector<std::string> PrecompiledMaker::hiddenFiles() const {
-    return {folder + "/.quv.hpp.gch.part", folder + "/.quv.hpp.d.part"};
+    return {folder + "/.quv.hpp.gch.part", folder + "/.quv.hpp.d.part", folder + "/.quv.hpp.search.part"};
 }
 
 }  // namespace toolchain

@@ -8,7 +8,14 @@
 // that vouches for them (precompiled_record.hpp). Until then, and whenever a
 // make fails, compiles read the plain header, as they do for a folder that
 // does not fit. The include folders of g++'s environment are left out: the
-// .gch is made from the system's headers.
+// .gch is made from the system's headers, and g++ is asked for its own
+// include folders first (search_folders.hpp).
+//
+// A make that failed (a full disk) leaves a mark, "quv.hpp.failed-SUM-FREE":
+// SUM the checksum of what it read (makeInputsChecksum), FREE the MiB free on
+// the folder's file system then. An empty file, which a full disk still
+// takes. A build tries the make again only once SUM changed or the disk has
+// kRoomForAMake more room; a make that succeeds removes the mark.
 #pragma once
 #include <sys/types.h>
 #include <time.h>
@@ -38,16 +45,29 @@ public:
                 int output, std::string& error);
 
     // After the step ended with `exitCode`: gives the files their names;
-    // false with `error` set when the make failed.
+    // false with `error` set when the make failed, which leaves its mark.
     bool finish(int exitCode, std::string& error);
+
+    // Whether a make of `header` with `gxx` and `options` failed before, and
+    // neither what it reads nor the room on the disk changed since.
+    bool failedAlike(const std::string& gxx, const std::string& header, const std::vector<std::string>& options) const;
 
     // The hidden files a make writes, for a stop to remove.
     std::vector<std::string> hiddenFiles() const;
 
+    // The room on the disk past that of a failed make for which it is tried
+    // again: more than the .gch of the run-time header takes.
+    static constexpr unsigned long long kRoomForAMake = 64;  // MiB
+
 private:
+    void markFailure();
+    void removeFailureMarks() const;
+
     std::string folder;
     int lockFile = -1;
     struct timespec started {};
+    // What the make started reads, for its mark.
+    std::string inputs;
 };
 
 }  // namespace toolchain

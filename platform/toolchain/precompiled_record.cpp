@@ -15,6 +15,7 @@
 
 #include "platform/safe_write.hpp"
 #include "platform/toolchain/precompiled_header.hpp"
+#include "platform/toolchain/search_folders.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
 namespace toolchain {
@@ -25,6 +26,8 @@ const char kHeader[] = "quv.hpp";
 const char kOptions[] = "quv.hpp.options";
 const char kRule[] = "quv.hpp.d";
 const char kRulePart[] = ".quv.hpp.d.part";
+const char kSearch[] = "quv.hpp.search";
+const char kSearchPart[] = ".quv.hpp.search.part";
 const char kGch[] = "quv.hpp.gch";
 const char kPart[] = ".quv.hpp.gch.part";
 const char kRecord[] = "quv.hpp.record";
@@ -238,8 +241,21 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
     return ok;
 }
 
-bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error) {
-    std::string rule;
+bool writeSearchFolders(const std::string& folder, const std::string& gxx, const std::vector<std::string>& options,
+                        std::string& error) {
+    SearchFolders folders;
+    if (!askSearchFolders(gxx, options, folders, error))
+        return false;
+    std::string reason;
+    if (platform::WriteFileSafely(folder + "/" + kSearchPart, searchFoldersText(folders), reason))
+        return true;
+    error = platform::WriteFailureMessage(folder + "/" + kSearchPart, reason);
+    return false;
+}
+
+bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error,
+                           bool* headerChanged) {
+    std::string rule, search;
     if (!readFileStart(folder + "/" + kRulePart, kMostRuleBytes, rule) || rule.size() == kMostRuleBytes) {
         error = "cannot read " + folder + "/" + kRulePart;
         return false;
@@ -249,16 +265,30 @@ bool sealPrecompiledHeader(const std::string& folder, const struct timespec& sta
         error = folder + "/" + kRulePart + " names no header";
         return false;
     }
+    SearchFolders folders;
+    if (!readFileStart(folder + "/" + kSearchPart, kMostRuleBytes, search) || !readSearchFolders(search, folders)) {
+        error = "cannot read the include folders in " + folder + "/" + kSearchPart;
+        return false;
+    }
     const std::string changed = changedSince(headers, started);
     if (!changed.empty()) {
         error = changed + " is gone or changed while it was precompiled";
+        if (headerChanged)
+            *headerChanged = true;
+        return false;
+    }
+    // What stood ahead of the headers while g++ read them, it passed by.
+    folders.passedBy = filesAhead(folders, std::vector<std::string>(headers.begin() + 1, headers.end()));
+    std::string reason;
+    if (!platform::WriteFileSafely(folder + "/" + kSearchPart, searchFoldersText(folders), reason)) {
+        error = platform::WriteFailureMessage(folder + "/" + kSearchPart, reason);
         return false;
     }
     std::string record;
     const struct {
         const char* file;
         const char* name;  // in the record
-    } files[] = {{kHeader, kHeader}, {kOptions, kOptions}, {kRulePart, kRule}, {kPart, kGch}};
+    } files[] = {{kHeader, kHeader}, {kOptions, kOptions}, {kRulePart, kRule}, {kSearchPart, kSearch}, {kPart, kGch}};
     for (const auto& f : files) {
         const std::string path = folder + "/" + f.file;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -276,12 +306,12 @@ bool sealPrecompiledHeader(const std::string& folder, const struct timespec& sta
         record += (f.file == kPart ? headerStates(headers) : "") + line;
     }
     unlink((folder + "/" + kStamp).c_str());
-    std::string reason;
     if (!platform::WriteFileSafely(folder + "/" + kRecord, record, reason)) {
         error = platform::WriteFailureMessage(folder + "/" + kRecord, reason);
         return false;
     }
-    for (const auto& [from, to] : {std::make_pair(kRulePart, kRule), std::make_pair(kPart, kGch)})
+    for (const auto& [from, to] :
+         {std::make_pair(kRulePart, kRule), std::make_pair(kSearchPart, kSearch), std::make_pair(kPart, kGch)})
         if (std::rename((folder + "/" + from).c_str(), (folder + "/" + to).c_str()) != 0)
             return failWith(error, "cannot name " + folder + "/" + from + " " + to);
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -294,6 +324,27 @@ bool sealPrecompiledHeader(const std::string& folder, const struct timespec& sta
     return true;
 }
 
+std::string makeInputsChecksum(const std::string& folder, const std::string& gxx, const std::string& header,
+                               const std::vector<std::string>& options) {
+    std::string inputs = header + '\0';
+    for (const std::string& option : options)
+        inputs += option + '\n';
+    struct stat st;
+    inputs += stat(gxx.c_str(), &st) == 0 ? stateOf(st) : "-\n";
+    std::string rule, search;
+    if (readFileStart(folder + "/" + kRule, kMostRuleBytes, rule))
+        inputs += headerStates(ruleDependencies(rule));
+    SearchFolders folders;
+    if (readFileStart(folder + "/" + kSearch, kMostRuleBytes, search) && readSearchFolders(search, folders))
+        for (const std::string& searched : folders.searched)
+            inputs += stat(searched.c_str(), &st) == 0 ? stateOf(st) : "-\n";
+    Checksum sum;
+    sum.add(inputs.data(), inputs.size());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum.value()));
+    return hex;
+}
+
 bool recordVouchesFor(const PrecompiledFiles& files, const std::string& header) {
     const std::string line = recordLine(kHeader, header);
     return files.record.compare(0, line.size(), line) == 0;
@@ -304,7 +355,8 @@ int openVouchedGch(const std::string& folder, const PrecompiledFiles& files) {
     if (headers.empty())
         return -1;
     const std::string start = recordLine(kHeader, files.header) + recordLine(kOptions, files.options) +
-                              recordLine(kRule, files.rule) + headerStates(headers);
+                              recordLine(kRule, files.rule) + recordLine(kSearch, files.search) +
+                              headerStates(headers);
     if (files.record.compare(0, start.size(), start) != 0)
         return -1;
     // The rest is the .gch's one line.

@@ -1,7 +1,8 @@
 // The record that vouches for a precompiled header folder's files, in
-// quv.hpp.record: the size and checksum of quv.hpp, quv.hpp.options and
-// quv.hpp.d, the state of each header the .gch read, and last the size and
-// checksum of quv.hpp.gch.
+// quv.hpp.record: the size and checksum of quv.hpp, quv.hpp.options,
+// quv.hpp.d and quv.hpp.search (g++'s include folders: search_folders.hpp),
+// the state of each header the .gch read, and last the size and checksum of
+// quv.hpp.gch.
 //
 // g++ falls back to the plain header for a .gch it does not take (another
 // compiler, wrong magic bytes, an empty file) but stops with a fatal error on
@@ -30,6 +31,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace toolchain {
 
@@ -38,19 +40,37 @@ struct PrecompiledFiles {
     std::string header;   // quv.hpp
     std::string options;  // quv.hpp.options
     std::string rule;     // quv.hpp.d
+    std::string search;   // quv.hpp.search
     std::string record;   // quv.hpp.record
 };
 
 // The present as the kernel stamps files' times, for sealPrecompiledHeader.
 struct timespec fileClockNow();
 
+// Writes g++'s include folders, as g++ `gxx` with `options` tells them, to
+// ".quv.hpp.search.part" in `folder`, before a make; false with `error` set
+// when that fails.
+bool writeSearchFolders(const std::string& folder, const std::string& gxx, const std::vector<std::string>& options,
+                        std::string& error);
+
 // Gives the .gch and the header list g++ has just written to
-// ".quv.hpp.gch.part" and ".quv.hpp.d.part" in `folder` their names, once
-// they and the record are on disk. `started` is fileClockNow() from before
+// ".quv.hpp.gch.part" and ".quv.hpp.d.part" in `folder` their names, and
+// the include folders of ".quv.hpp.search.part", with the files then ahead
+// of those headers, theirs, once they and the record are on disk. `started` is fileClockNow() from before
 // g++ started: a header changed since (or missing) may have been read
 // before its change, so it fails the seal. False with `error` set when any
 // step fails; the folder then does not fit.
-bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error);
+// `headerChanged`, when given, is set when that is why it failed.
+bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error,
+                           bool* headerChanged = nullptr);
+
+// A checksum of what a make in `folder` of the header `header` with g++
+// `gxx` and `options` reads, as far as a check can tell it without making
+// it: the header's bytes, the options, g++'s state, and the states of the
+// headers the folder's last make read and of g++'s include folders (which
+// change when a file comes or goes in them).
+std::string makeInputsChecksum(const std::string& folder, const std::string& gxx, const std::string& header,
+                               const std::vector<std::string>& options);
 
 // The first `limit` bytes of a regular file (a pipe or a device is not
 // read: its bytes would be gone for the compiler); false when it cannot be

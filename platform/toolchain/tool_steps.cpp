@@ -1,11 +1,14 @@
 #include "platform/toolchain/tool_steps.hpp"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -211,6 +214,54 @@ int runStep(const std::string& tool, const std::vector<std::string>& argv, bool 
     int exitCode = 0;
     awaitStep(pid, exitCode);
     return exitCode;
+}
+
+int stepOutputFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    for (const std::string& dir : {std::string(tmp && *tmp ? tmp : "/tmp"), std::string("/tmp")}) {
+        std::string pattern = dir + "/quv-step-XXXXXX";
+        const int fd = mkostemp(&pattern[0], O_CLOEXEC);
+        if (fd >= 0) {
+            unlink(pattern.c_str());
+            return fd;
+        }
+    }
+    return -1;
+}
+
+std::string stepOutput(int file, std::size_t limit) {
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t n = pread(file, buffer, std::min(sizeof buffer, limit - bytes.size()),
+                                static_cast<off_t>(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+StepEnvironment::StepEnvironment(const std::vector<std::pair<std::string, const char*>>& changes) {
+    for (const auto& [name, value] : changes) {
+        const char* before = std::getenv(name.c_str());
+        saved.push_back({name, {before != nullptr, before ? before : ""}});
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
+StepEnvironment::~StepEnvironment() {
+    for (const auto& [name, before] : saved) {
+        if (before.first)
+            setenv(name.c_str(), before.second.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }
 
 }  // namespace toolchain

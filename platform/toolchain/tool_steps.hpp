@@ -11,7 +11,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolchain {
@@ -67,5 +69,27 @@ pid_t awaitStep(pid_t pid, int& exitCode);
 // Runs argv as one step with this program's standard streams; its exit code,
 // or 2 with a message on standard error when it cannot start.
 int runStep(const std::string& tool, const std::vector<std::string>& argv, bool ownGroup);
+
+// A file for a step's output, already removed from its folder: in TMPDIR,
+// else in /tmp; -1 when neither takes one.
+int stepOutputFile();
+
+// The first `limit` bytes a step wrote to such a file.
+std::string stepOutput(int file, std::size_t limit);
+
+// Changes the environment while it lives, for the steps started meanwhile,
+// then sets it back: each name gets its value, or is unset for a null one.
+// Only for a tool that runs no thread of its own.
+class StepEnvironment {
+public:
+    explicit StepEnvironment(const std::vector<std::pair<std::string, const char*>>& changes);
+    ~StepEnvironment();
+    StepEnvironment(const StepEnvironment&) = delete;
+    StepEnvironment& operator=(const StepEnvironment&) = delete;
+
+private:
+    // Each name changed, with its value before (or none).
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
+};
 
 }  // namespace toolchain

@@ -324,6 +324,41 @@ TEST_F(QuvcBuild, ABuildThatMacrosOfTheEnvironmentBreakNamesThem) {
     }
 }
 
+// A variable of the tool chain unset, or naming a folder without what it
+// must hold: the build fails, and one line of the driver's report names the
+// variable and the file.
+TEST_F(QuvcBuild, ABuildWithoutItsToolChainNamesTheVariableAndTheFile) {
+    copyIn(QUV_EXAMPLES_DIR "/hello", "hello");
+    std::filesystem::create_directory(dir / "empty");
+    const std::string empty = dir / "empty";
+    const std::string good = "QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
+                             "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "'";
+    const struct {
+        std::string environment;
+        std::string line;
+    } cases[] = {
+        {"env -u QuvMakePath PATH=/usr/bin:/bin " + good.substr(good.find("QUVINCLUDEPATH")),
+         "QuvMakePath is not set, and no folder of PATH holds nmake"},
+        {good + " QuvMakePath='" + empty + "'", "QuvMakePath names " + empty + ", which holds no nmake.exe"},
+        {good + " QUVINCLUDEPATH=", "QUVINCLUDEPATH is not set: the build looks for quv.hpp in the folder it names"},
+        {good + " QUVINCLUDEPATH='" + empty + "'", "QUVINCLUDEPATH names " + empty + ", which holds no quv.hpp"},
+        {"env -u QUVLIBPATH " + good.substr(0, good.find(" QUVLIBPATH")),
+         "QUVLIBPATH is not set: the build looks for quvfuncs.lib in the folder it names"},
+        {good + " QUVLIBPATH='" + empty + "'", "QUVLIBPATH names " + empty + ", which holds no quvfuncs.lib"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + c.environment + " timeout 120 " QUVC_PATH
+                                       " build hello.prj 2>&1 >/dev/null");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("\nERROR! " + c.line + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("ERROR! Q", r.out.find("ERROR! Q") + 1), std::string::npos) << r.out;
+        // make that cannot start is told in the system's words first.
+        if (c.line.rfind("QuvMakePath", 0) == 0)
+            EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line), std::string::npos) << r.out;
+    }
+}
+
 // A program whose output ends in the middle of a line: quvc's next line
 // starts a line of its own where the two meet, on a terminal or in one file;
 // standard output alone keeps the program's bytes.

@@ -79,23 +79,31 @@ protected:
         fs::create_directories(dir / "project");
     }
 
-    // The real header's bytes beside a .gch made from them, a mark, and a
-    // header of the test's own, which it reads too.
+    // The real header's bytes (after `headerStart`) beside a .gch made from
+    // them, a mark, and a header of the test's own, which it reads too; g++
+    // searches the folders of `makeIncludes` first, as if they were its own.
     void makePrecompiled() {
-        const std::string header = readFile(QUV_RUNTIME_DIR "/quv.hpp");
+        const std::string header = headerStart + readFile(QUV_RUNTIME_DIR "/quv.hpp");
         write(tool("pch/quv.hpp"), header);
         write(dir / "marked.hpp", "#define QUV_FROM_PRECOMPILED 1\n#include \"" + dir / "own/own.h" + "\"\n" + header);
         write(tool("pch/quv.hpp.options"), "-std=gnu++17\n-pthread\n-DWIN32\n-DNDEBUG\n-D_CONSOLE\n-D_MBCS\n");
+        std::vector<std::string> options = toolchain::precompiledOptions();
+        std::string folders;
+        for (const std::string& folder : makeIncludes) {
+            options.push_back("-I" + folder);
+            folders += " '-I" + folder + "'";
+        }
         // A header changed at the start of a make fails its seal: a tick of
         // the file clock between the two.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::string error;
+        ASSERT_TRUE(toolchain::writeSearchFolders(tool("pch"), QUV_GXX, options, error)) << error;
         const struct timespec started = toolchain::fileClockNow();
-        const RunResult made = runCommand("'" QUV_GXX "' -std=gnu++17 -pthread -DWIN32 -DNDEBUG -D_CONSOLE -D_MBCS "
-                                          "-x c++-header '" + dir / "marked.hpp" + "' -o '" +
+        const RunResult made = runCommand("'" QUV_GXX "' -std=gnu++17 -pthread -DWIN32 -DNDEBUG -D_CONSOLE -D_MBCS" +
+                                          folders + " -x c++-header '" + dir / "marked.hpp" + "' -o '" +
                                           tool("pch/.quv.hpp.gch.part") + "' -MD -MF '" +
                                           tool("pch/.quv.hpp.d.part") + "' 2>&1");
         ASSERT_EQ(made.status, 0) << made.out;
-        std::string error;
         ASSERT_TRUE(toolchain::sealPrecompiledHeader(tool("pch"), started, error)) << error;
     }
 
@@ -149,6 +157,8 @@ protected:
     TempFolder dir{"quvpch"};
     std::string tools = "tools";
     std::string output;
+    std::string headerStart;
+    std::vector<std::string> makeIncludes;
 };
 
 const char kTaken[] = "#ifndef QUV_FROM_PRECOMPILED\n#error the plain header\n#endif\n";
@@ -261,6 +271,52 @@ TEST_F(PrecompiledCompile, AChangedHeaderGetsThePlainHeaderAndIsPrecompiledAgain
             EXPECT_EQ(compile(name + again), 0) << output;
         }
         EXPECT_TRUE(fits(name + "c"));
+    }
+}
+
+// A header installed later in a folder g++ searches before the one where
+// the .gch found its namesake (/usr/local/include/bits/types.h after a make
+// install, before /usr/include/x86_64-linux-gnu/bits/types.h; here folders
+// of the test's that the .gch's make searched as its own): a compile reads
+// it, as one without the .gch does, and fails on its #error. What stood
+// ahead when the .gch was made (a header that g++ passed by, as an
+// #include_next does) changes nothing. The make again, without the test's
+// folders, fails: it says so once and is tried again only once a header it
+// read changed.
+TEST_F(PrecompiledCompile, AHeaderInstalledAheadOfOneThePrecompiledHeaderReadIsRead) {
+    for (const char* folder : {"early", "late"})
+        fs::create_directories(dir / folder);
+    write(dir / "early/next.h", "#include_next <next.h>\n");
+    write(dir / "late/next.h", "#define QUV_NEXT 1\n");
+    write(dir / "late/own2.h", "#define QUV_OWN_TWO 1\n");
+    headerStart = "#include <next.h>\n#include <own2.h>\n";
+    makeIncludes = {dir / "early", dir / "late"};
+    makePrecompiled();
+    write(dir / "runtime/quv.hpp", headerStart + readFile(QUV_RUNTIME_DIR "/quv.hpp"));
+    const std::string folders = "-I" + dir / "early" + " -I" + dir / "late";
+    writeSource("before", kTaken);
+    EXPECT_EQ(compile("before", folders), 0) << output;
+
+    write(dir / "early/own2.h", "#error the header installed later\n");
+    const std::string failed = "cl.exe: cannot make the precompiled header " + tool("pch") + "/quv.hpp.gch: ";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool madeAgain;
+    } cases[] = {
+        {"installed", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a header it read changed", [&] { write(dir / "own/own.h", "#define QUV_OWN_HEADER 1\n"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        writeSource("after", kPlain);
+        EXPECT_NE(compile("after", folders), 0) << output;
+        EXPECT_NE(output.find("#error the header installed later"), std::string::npos) << output;
+        EXPECT_EQ(output.find(failed) != std::string::npos, c.madeAgain) << output;
+        EXPECT_NE(compile("after", folders + " /D OTHER"), 0) << output;
+        EXPECT_NE(output.find("#error the header installed later"), std::string::npos) << output;
     }
 }
 

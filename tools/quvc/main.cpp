@@ -27,7 +27,8 @@
 // does (the load of a project file that waits for a pipe's writer ends, the
 // stage that runs ends at its next check, make or the program and
 // everything they started end, no further file is compiled, no file is left
-// half-written); quvc then ends by the same signal.
+// half-written); quvc then ends by the same signal. Where the system gives no
+// thread to watch for them, they end quvc at once.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -43,10 +44,10 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
-#include <thread>
 
 #include "compiler/driver/driver.hpp"
 #include "compiler/parser/parse_thread.hpp"
+#include "platform/thread.hpp"
 #include "tools/common/terminal_text.hpp"
 
 namespace {
@@ -183,9 +184,14 @@ public:
             sigaddset(&signals, s);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         source = signalfd(-1, &signals, SFD_CLOEXEC);
-        if (source < 0 || pipe2(done, O_CLOEXEC) != 0)
-            return;
-        watcher = std::thread([this] { watch(); });
+        int error = 0;
+        if (source >= 0 && pipe2(done, O_CLOEXEC) == 0)
+            watcher = platform::tryThread(platform::kSmallStack, [this] { watch(); }, error);
+        // Without a watcher a signal ends quvc at once, as it ends any
+        // program: what it runs goes with it, and no file is left
+        // half-written, only a hidden file a later write removes.
+        if (!watcher.joinable())
+            pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
     }
 
     ~SignalStop() {
@@ -238,7 +244,7 @@ private:
     int source = -1;
     int done[2] = {-1, -1};
     int caught = 0;
-    std::thread watcher;
+    platform::Thread watcher;
 };
 
 const char* const kUsage =
