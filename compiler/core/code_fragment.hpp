@@ -37,6 +37,21 @@ public:
     std::string beforeEntry;
 };
 
+// What computing a value reads and what the calls in it may write, for the
+// order of operands beside a value call: an operand is taken before a call
+// beside it only where the call may change what the operand reads
+// (compiler/codegen/written_order.cpp). Variables are their symbol nodes (as
+// Expression::wholeOf); each list holds a variable once and at most a few, a
+// flag standing for what passes that bound.
+struct OperandEffects {
+    std::vector<const void*> reads;   // the variables read, the indexes and pointers on the way among them
+    std::vector<const void*> writes;  // the variables the calls write, whole or in part
+    bool readsAny = false;            // any variable (past the bound)
+    bool readsReached = false;        // through a pointer, a reference parameter or a channel: what others reach
+    bool writesReached = false;       // any variable others reach: a procedure, a pointer or a reference written
+    bool writesAny = false;           // any variable at all: a procedure of the body, whose frame holds its locals
+};
+
 // The access record of a variable, parameter or constant: its QUV/E name [0],
 // its C++ access [1], its definition kind and its type (never owned). The code
 // generator makes the other access forms and the operator expressions from it.
@@ -54,11 +69,15 @@ public:
     // variable's node keeps, and in an operand made from it; null for a
     // field, an element, a dereference or any computed value.
     const void* wholeOf = nullptr;
-    // Whether computing the value runs a call (x : p(...)), which may write
-    // variables, read input or print; and whether it is fixed as written (a
-    // literal, or operators on literals only), which no call can change.
+    // Whether computing the value runs a call (?x : p(...)), which may write
+    // variables, read input or print.
     bool runsCall = false;
-    bool fixedValue = false;
+    // What computing the value reads and its calls write; for a designator
+    // also the variable it names (a part of; null where a pointer leads to
+    // it) and what finding its place reads (the indexes and the pointers).
+    OperandEffects effects;
+    const void* partOf = nullptr;
+    OperandEffects place;
 };
 
 namespace CodeNames {
