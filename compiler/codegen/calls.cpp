@@ -58,15 +58,15 @@ std::string read(const std::vector<Expression*>& items) {
 }
 
 // What a built-in's call reads of an operand, and what it stores into.
-void readsOf(ProcCall& call, const Expression* operand) {
+void readsOf(JobState& job, ProcCall& call, const Expression* operand) {
     if (operand)
-        emit::addEffects(call.effects, operand->effects);
+        emit::addEffects(call.effects, emit::effectsOf(job, *operand));
 }
 
-void storesInto(ProcCall& call, const Expression* target) {
+void storesInto(JobState& job, ProcCall& call, const Expression* target) {
     if (!target)
         return;
-    emit::addEffects(call.effects, target->place);
+    emit::addEffects(call.effects, emit::placeOf(job, *target));
     emit::addWrittenPlace(call.effects, *target);
 }
 
@@ -81,7 +81,7 @@ Type* peerType(const VarNode* peer) {
 
 // ---- actual parameters --------------------------------------------------------------------------
 
-std::unique_ptr<ActualParam> codegen::createInActual(JobState&, const Expression* expression, std::string formal) {
+std::unique_ptr<ActualParam> codegen::createInActual(JobState& job, const Expression* expression, std::string formal) {
     auto a = std::make_unique<ActualParam>();
     a->attribute = DEF_VALUE_PARAM;
     a->typeset = "%INP/ " + typesetOf(expression) + " | " + formal;
@@ -90,12 +90,12 @@ std::unique_ptr<ActualParam> codegen::createInActual(JobState&, const Expression
     a->type = expression ? expression->getType() : nullptr;
     if (expression) {
         a->runsCall = expression->runsCall;
-        a->computed = expression->effects;
+        a->computed = emit::effectsOf(job, *expression);
     }
     return a;
 }
 
-std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression* variable, std::string formal) {
+std::unique_ptr<ActualParam> codegen::createIoActual(JobState& job, const Expression* variable, std::string formal) {
     auto a = std::make_unique<ActualParam>();
     a->attribute = DEF_REF_PARAM;
     a->typeset = "%IOP/ " + typesetOf(variable) + " | " + formal;
@@ -110,8 +110,8 @@ std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression
     // index or a pointer may change. The procedure reads and may write it.
     if (variable) {
         a->runsCall = variable->runsCall;
-        a->computed = variable->place;
-        a->handed = variable->effects;
+        a->computed = emit::placeOf(job, *variable);
+        a->handed = emit::effectsOf(job, *variable);
         emit::addWrittenPlace(a->handed, *variable);
     }
     return a;
@@ -288,7 +288,8 @@ std::string storedFirst(JobState& job, const Expression* target, const Expressio
                         const std::string& value) {
     const bool operandRunsCall = operand && operand->runsCall;
     const OperandEffects none;
-    if (!target || !emit::mustComeFirst(job, target->place, target->runsCall, operand ? operand->effects : none,
+    if (!target || !emit::mustComeFirst(job, emit::placeOf(job, *target), target->runsCall,
+                                        operand ? emit::effectsOf(job, *operand) : none,
                                         operandRunsCall || !operand))
         return codeOf(target) + " = " + value;
     const std::string t = emit::placeTemporary(job, target->getType());
@@ -296,11 +297,11 @@ std::string storedFirst(JobState& job, const Expression* target, const Expressio
 }
 }  // namespace
 
-std::unique_ptr<ProcCall> codegen::createFopen(JobState&, VarNode* file, const Expression* name) {
+std::unique_ptr<ProcCall> codegen::createFopen(JobState& job, VarNode* file, const Expression* name) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fopen(" + fileTypeset(file) + "," + typesetOf(name) + ")";
     call->code = fileCode(file) + ".open(" + codeOf(name) + ".c_str())";
-    readsOf(*call, name);
+    readsOf(job, *call, name);
     return call;
 }
 
@@ -315,19 +316,19 @@ std::unique_ptr<ProcCall> codegen::createFeof(JobState& job, VarNode* file, cons
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Feof(" + typesetOf(target) + "," + fileTypeset(file) + ")";
     call->code = storedFirst(job, target, nullptr, fileCode(file) + ".eof()");
-    storesInto(*call, target);
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createQuvEof(JobState&, VarNode* file, const Expression* marker) {
+std::unique_ptr<ProcCall> codegen::createQuvEof(JobState& job, VarNode* file, const Expression* marker) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "QuvEof(" + fileTypeset(file) + "," + typesetOf(marker) + ")";
     call->code = "quveof(" + fileCode(file) + "," + codeOf(marker) + ")";
-    readsOf(*call, marker);
+    readsOf(job, *call, marker);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFread(JobState&, VarNode* file, const std::vector<Expression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFread(JobState& job, VarNode* file, const std::vector<Expression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fread(" + fileTypeset(file);
     for (const Expression* item : items)
@@ -335,20 +336,20 @@ std::unique_ptr<ProcCall> codegen::createFread(JobState&, VarNode* file, const s
     call->typeset += ")";
     call->code = fileCode(file) + read(items);
     for (const Expression* item : items)
-        storesInto(*call, item);
+        storesInto(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createRead(JobState&, const std::vector<Expression*>& items) {
+std::unique_ptr<ProcCall> codegen::createRead(JobState& job, const std::vector<Expression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Read(" + joinedTypesets(items) + ")";
     call->code = "std::cin" + read(items);
     for (const Expression* item : items)
-        storesInto(*call, item);
+        storesInto(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFwrite(JobState&, VarNode* file, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFwrite(JobState& job, VarNode* file, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fwrite(" + fileTypeset(file);
     for (const OperatorExpression* item : items)
@@ -356,20 +357,20 @@ std::unique_ptr<ProcCall> codegen::createFwrite(JobState&, VarNode* file, const 
     call->typeset += ")";
     call->code = fileCode(file) + written(items) + " << std::flush";
     for (const OperatorExpression* item : items)
-        readsOf(*call, item);
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createWrite(JobState&, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createWrite(JobState& job, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Write(" + joinedTypesets(items) + ")";
     call->code = "std::cout" + written(items) + " << std::flush";
     for (const OperatorExpression* item : items)
-        readsOf(*call, item);
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFwriteln(JobState&, VarNode* file, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFwriteln(JobState& job, VarNode* file, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fwriteln(" + fileTypeset(file);
     for (const OperatorExpression* item : items)
@@ -377,16 +378,16 @@ std::unique_ptr<ProcCall> codegen::createFwriteln(JobState&, VarNode* file, cons
     call->typeset += ")";
     call->code = fileCode(file) + written(items) + " << std::endl << std::flush";
     for (const OperatorExpression* item : items)
-        readsOf(*call, item);
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createWriteln(JobState&, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createWriteln(JobState& job, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Writeln(" + joinedTypesets(items) + ")";
     call->code = "std::cout" + written(items) + " << std::endl << std::flush";
     for (const OperatorExpression* item : items)
-        readsOf(*call, item);
+        readsOf(job, *call, item);
     return call;
 }
 
@@ -414,54 +415,54 @@ std::string putBackBody(const std::string& source, const std::string& pushBack) 
 }
 }  // namespace
 
-std::unique_ptr<ProcCall> codegen::createGetc(JobState&, VarNode* file, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createGetc(JobState& job, VarNode* file, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Getc(" + fileTypeset(file) + "," + typesetOf(target) + ")";
     std::string body = getBody(fileCode(file), codeOf(target));
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
-    storesInto(*call, target);
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createGetchar(JobState&, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createGetchar(JobState& job, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Getchar(" + typesetOf(target) + ")";
     std::string body = getBody("std::cin", codeOf(target));
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
-    storesInto(*call, target);
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createUnGetc(JobState&, VarNode* file, const Expression* source) {
+std::unique_ptr<ProcCall> codegen::createUnGetc(JobState& job, VarNode* file, const Expression* source) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "UnGetc(" + fileTypeset(file) + "," + typesetOf(source) + ")";
     std::string body = putBackBody(codeOf(source), fileCode(file) + ".pushback(c)");
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
-    readsOf(*call, source);
+    readsOf(job, *call, source);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createUnGetChar(JobState&, const Expression* source) {
+std::unique_ptr<ProcCall> codegen::createUnGetChar(JobState& job, const Expression* source) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "UnGetChar(" + typesetOf(source) + ")";
     // As a file's: also after a read met the end of the input.
     std::string body = putBackBody(codeOf(source), "quv_runtime::pushback(std::cin, c)");
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
-    readsOf(*call, source);
+    readsOf(job, *call, source);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createItoc(JobState&, const Expression* value, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createItoc(JobState& job, const Expression* value, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Itoc(" + typesetOf(value) + "," + typesetOf(target) + ")";
     // C++ computes the value before the target's place, as written.
     call->code = codeOf(target) + " = itoc(" + codeOf(value) + ")";
-    readsOf(*call, value);
-    storesInto(*call, target);
+    readsOf(job, *call, value);
+    storesInto(job, *call, target);
     return call;
 }
 
@@ -473,7 +474,7 @@ std::unique_ptr<ProcCall> codegen::createStrlen(JobState& job, const Expression*
     const bool text = target && target->getType() && Type::equalsBasic(target->getType(), Type::STRING);
     const std::string length = text ? "std::to_string(strlen(" + codeOf(value) + "))" : "strlen(" + codeOf(value) + ")";
     call->code = storedFirst(job, target, value, length);
-    readsOf(*call, value);
-    storesInto(*call, target);
+    readsOf(job, *call, value);
+    storesInto(job, *call, target);
     return call;
 }

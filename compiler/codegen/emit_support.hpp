@@ -108,6 +108,16 @@ inline std::string onAccess(std::string text, const std::string& name, const std
 void addRead(OperandEffects& to, const void* variable);
 void addWrite(OperandEffects& to, const void* variable);
 void addEffects(OperandEffects& to, const OperandEffects& from);
+bool isEmpty(const OperandEffects& e);
+// What computing e reads, its own variable among it, and what its calls
+// write; nothing outside a body that holds a value call.
+OperandEffects effectsOf(JobState& job, const Expression& e);
+// The variable a designator names (a part of); null through a pointer.
+const void* partOf(const Expression& e);
+// What finding the place a designator names reads: nothing for a whole
+// variable.
+OperandEffects placeOf(JobState& job, const Expression& e);
+void setOrder(JobState& job, Expression& e, OperandEffects effects, const void* part);
 // What a store into target writes: its variable, or what others reach
 // through a pointer or a reference parameter.
 void addWrittenPlace(OperandEffects& to, const Expression& target);

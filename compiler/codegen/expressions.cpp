@@ -160,7 +160,7 @@ OperatorExpression::OperatorExpression(const std::string& typesetText, const std
 void codegen::createConstant(JobState& job, Expression& target, int kind, const std::string& text) {
     target.attribute = kind;
     target.runsCall = false;
-    target.effects = OperandEffects();
+    target.order.reset();
     target.typeset = text;
     switch (kind) {
     case 0:
@@ -212,25 +212,23 @@ Type* typeOrUnknown(JobState& job, const Expression& e) {
 
 // A new access record of the kind of e with the given texts, which reads and
 // names a place as e does.
-std::unique_ptr<Expression> derive(const Expression& e, const std::string& typesetText, const std::string& cppText,
-                                   Type* t) {
+std::unique_ptr<Expression> derive(JobState& job, const Expression& e, const std::string& typesetText,
+                                   const std::string& cppText, Type* t) {
     auto d = std::make_unique<Expression>(std::string(), t, e.attribute);
     d->typeset = typesetText;
     d->code = cppText;
     d->runsCall = e.runsCall;
-    d->effects = e.effects;
-    d->partOf = e.partOf;
-    d->place = e.place;
+    emit::setOrder(job, *d, emit::effectsOf(job, e), emit::partOf(e));
     return d;
 }
 
 // Through a pointer: the place is wherever the pointer's value leads.
-std::unique_ptr<Expression> throughPointer(const Expression& e, const std::string& typesetText,
+std::unique_ptr<Expression> throughPointer(JobState& job, const Expression& e, const std::string& typesetText,
                                            const std::string& cppText, Type* t) {
-    std::unique_ptr<Expression> d = derive(e, typesetText, cppText, t);
-    d->effects.readsReached = true;
-    d->partOf = nullptr;
-    d->place = e.effects;
+    std::unique_ptr<Expression> d = derive(job, e, typesetText, cppText, t);
+    OperandEffects effects = emit::effectsOf(job, e);
+    effects.readsReached = true;
+    emit::setOrder(job, *d, std::move(effects), nullptr);
     return d;
 }
 
@@ -242,33 +240,34 @@ std::string selectable(const Expression& e) {
 std::unique_ptr<Expression> codegen::createIndex(JobState& job, const Expression& e, const OperatorExpression* i) {
     Type* t = typeOrUnknown(job, e)->checkIndex(job, typeOf(job, i));
     std::unique_ptr<Expression> element =
-        derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
+        derive(job, e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
     if (i) {
         element->runsCall = e.runsCall || i->runsCall;
-        emit::addEffects(element->effects, i->effects);
-        emit::addEffects(element->place, i->effects);
+        OperandEffects effects = emit::effectsOf(job, *element);
+        emit::addEffects(effects, emit::effectsOf(job, *i));
+        emit::setOrder(job, *element, std::move(effects), emit::partOf(e));
     }
     return element;
 }
 
 std::unique_ptr<Expression> codegen::createPtrField(JobState& job, const Expression& e, const std::string& m) {
     Type* t = typeOrUnknown(job, e)->checkArrow(job, m);
-    return throughPointer(e, e.typeset + "->" + m, selectable(e) + "->" + CodeNames::fieldName(m), t);
+    return throughPointer(job, e, e.typeset + "->" + m, selectable(e) + "->" + CodeNames::fieldName(m), t);
 }
 
 std::unique_ptr<Expression> codegen::createField(JobState& job, const Expression& e, const std::string& m) {
     Type* t = typeOrUnknown(job, e)->checkField(job, m);
-    return derive(e, e.typeset + "." + m, selectable(e) + "." + CodeNames::fieldName(m), t);
+    return derive(job, e, e.typeset + "." + m, selectable(e) + "." + CodeNames::fieldName(m), t);
 }
 
 std::unique_ptr<Expression> codegen::createParen(JobState& job, const Expression& e) {
-    return derive(e, "(" + e.typeset + ")", "(" + e.code + ")", typeOrUnknown(job, e)->self());
+    return derive(job, e, "(" + e.typeset + ")", "(" + e.code + ")", typeOrUnknown(job, e)->self());
 }
 
 std::unique_ptr<Expression> codegen::createDereference(JobState& job, const Expression& e) {
     // Grouped so that a field of the pointed-to record selects from the record, not from the pointer.
     Type* t = typeOrUnknown(job, e)->checkDeref(job);
-    return throughPointer(e, "*" + e.typeset, grouped("*" + e.code), t);
+    return throughPointer(job, e, "*" + e.typeset, grouped("*" + e.code), t);
 }
 
 void codegen::setVariableAccess(JobState&, Expression& e, const std::string& path, const std::string& scope) {
@@ -289,23 +288,34 @@ void codegen::setVariableAccess(JobState&, Expression& e, const std::string& pat
 namespace {
 // What a value made from operands keeps of them: it runs the calls of any of
 // them and reads what they read.
-void takeEffects(Expression& result, std::initializer_list<const Expression*> operands) {
+void takeEffects(JobState& job, Expression& result, std::initializer_list<const Expression*> operands) {
     result.runsCall = false;
+    OperandEffects effects;
     for (const Expression* e : operands) {
         if (!e)
             continue;
         result.runsCall = result.runsCall || e->runsCall;
-        emit::addEffects(result.effects, e->effects);
+        emit::addEffects(effects, emit::effectsOf(job, *e));
     }
+    emit::setOrder(job, result, std::move(effects), nullptr);
 }
 }  // namespace
 
 // ---- operators on a variable ----------------------------------------------------------------
 
+namespace {
+// A channel's state is what other processes change.
+void readsChannel(JobState& job, Expression& test) {
+    OperandEffects effects;
+    effects.readsReached = true;
+    emit::setOrder(job, test, std::move(effects), nullptr);
+}
+}  // namespace
+
 std::unique_ptr<OperatorExpression> codegen::createAddressOf(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkAddressOf(job);
     auto address = std::make_unique<OperatorExpression>("&" + e.typeset, grouped("&" + e.code), t);
-    takeEffects(*address, {&e});
+    takeEffects(job, *address, {&e});
     return address;
 }
 
@@ -313,7 +323,7 @@ std::unique_ptr<OperatorExpression> codegen::createCanSend(JobState& job, const 
     Type* t = typeOrUnknown(job, e)->checkCanSend(job);
     auto test = std::make_unique<OperatorExpression>(
         e.typeset + "!", emit::onAccess(CodeNames::channelCanSend(job, e.typeset), e.typeset, e.code), t);
-    test->effects.readsReached = true;
+    readsChannel(job, *test);
     return test;
 }
 
@@ -321,14 +331,14 @@ std::unique_ptr<OperatorExpression> codegen::createCanRecv(JobState& job, const 
     Type* t = typeOrUnknown(job, e)->checkCanRecv(job);
     auto test = std::make_unique<OperatorExpression>(
         e.typeset + "?", emit::onAccess(CodeNames::channelCanRecv(job, e.typeset), e.typeset, e.code), t);
-    test->effects.readsReached = true;
+    readsChannel(job, *test);
     return test;
 }
 
 std::unique_ptr<OperatorExpression> codegen::fromVariable(JobState& job, const Expression* record) {
     auto e = std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
     e->wholeOf = record ? record->wholeOf : nullptr;
-    takeEffects(*e, {record});
+    takeEffects(job, *e, {record});
     return e;
 }
 
@@ -385,7 +395,7 @@ bool takesLeftFirst(JobState& job, codegen::BinaryOperator op, const OperandEffe
                     const OperatorExpression* r) {
     if (!r || op == codegen::BinaryOperator::And || op == codegen::BinaryOperator::Or)
         return false;
-    return emit::mustComeFirst(job, left, leftRunsCall, r->effects, r->runsCall);
+    return emit::mustComeFirst(job, left, leftRunsCall, emit::effectsOf(job, *r), r->runsCall);
 }
 
 BinaryText binaryText(JobState& job, codegen::BinaryOperator op, Type* l, const OperatorExpression* r) {
@@ -413,7 +423,7 @@ std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryO
                                                           const OperatorExpression* r) {
     const BinaryText text = binaryText(job, op, l.type, r);
     std::string code;
-    if (takesLeftFirst(job, op, l.effects, l.runsCall, r)) {
+    if (takesLeftFirst(job, op, emit::effectsOf(job, l), l.runsCall, r)) {
         // A comma computes its left side first: (t = l, t op r).
         const std::string t = emit::valueTemporary(job, l.type);
         code = emit::joined({"(", emit::kept(t, l.code, l.type), ", ", text.opening, t, text.infix, codeOf(r),
@@ -422,7 +432,7 @@ std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryO
         code = text.opening + l.code + text.infix + codeOf(r) + text.closing;
     }
     auto e = std::make_unique<OperatorExpression>(l.typeset + text.typesetOp + typesetOf(r), code, text.type);
-    takeEffects(*e, {&l, r});
+    takeEffects(job, *e, {&l, r});
     return e;
 }
 
@@ -452,7 +462,7 @@ void codegen::startChain(JobState& job, OperatorChain& chain, std::unique_ptr<Op
     chain.code = std::move(first->code);
     chain.type = first->type;
     chain.runsCall = first->runsCall;
-    chain.effects = std::move(first->effects);
+    chain.effects = emit::effectsOf(job, *first);
     if (isString(job, chain.type))
         chain.joinedOnto = first->wholeOf;
 }
@@ -494,7 +504,7 @@ void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op
     chain.code += text.closing;
     if (r) {
         chain.runsCall = chain.runsCall || r->runsCall;
-        emit::addEffects(chain.effects, r->effects);
+        emit::addEffects(chain.effects, emit::effectsOf(job, *r));
     }
     chain.type = text.type;
     if (!isString(job, chain.type)) {
@@ -503,7 +513,7 @@ void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op
     }
 }
 
-std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChain& chain) {
+std::unique_ptr<OperatorExpression> codegen::finishChain(JobState& job, OperatorChain& chain) {
     auto e = std::make_unique<OperatorExpression>(std::string(), std::string(), chain.type);
     e->typeset = std::move(chain.typeset);
     // The steps taken first, then the last step's opening.
@@ -518,8 +528,8 @@ std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChai
     if (taken)
         e->code += ')';
     e->runsCall = chain.runsCall || chain.takenRunsCall;
-    e->effects = std::move(chain.effects);
-    emit::addEffects(e->effects, chain.takenEffects);
+    emit::addEffects(chain.effects, chain.takenEffects);
+    emit::setOrder(job, *e, std::move(chain.effects), nullptr);
     if (chain.joinedOnto && !chain.joined.empty()) {
         e->joinedOnto = chain.joinedOnto;
         e->joined = std::move(chain.joined);
@@ -586,21 +596,21 @@ std::unique_ptr<OperatorExpression> codegen::createNeg(JobState& job, const Expr
     // magnitude as a long and compute in long with it.
     auto negated = std::make_unique<OperatorExpression>(
         "-" + e.typeset, grouped(e.code == kLeastIntegerMagnitude ? "-2147483647 - 1" : "-" + e.code), t);
-    takeEffects(*negated, {&e});
+    takeEffects(job, *negated, {&e});
     return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createLogicalNot(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkNot(job);
     auto negated = std::make_unique<OperatorExpression>("~" + e.typeset, grouped("!" + e.code), t);
-    takeEffects(*negated, {&e});
+    takeEffects(job, *negated, {&e});
     return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createParenExpr(JobState& job, const Expression& e) {
     auto inner = std::make_unique<OperatorExpression>("(" + e.typeset + ")", "(" + e.code + ")",
                                                       typeOrUnknown(job, e)->self());
-    takeEffects(*inner, {&e});
+    takeEffects(job, *inner, {&e});
     return inner;
 }
 
@@ -617,7 +627,7 @@ std::unique_ptr<OperatorExpression> codegen::createIfThenElse(JobState& job, con
     auto choice = std::make_unique<OperatorExpression>(
         "If " + c.typeset + " Then " + typesetOf(t) + " Else " + typesetOf(e),
         grouped("(" + c.code + ")?" + codeOf(t) + ":" + elseSide(codeOf(e))), result);
-    takeEffects(*choice, {&c, t, e});
+    takeEffects(job, *choice, {&c, t, e});
     return choice;
 }
 
@@ -628,13 +638,15 @@ std::unique_ptr<OperatorExpression> codegen::createCall(JobState& job, const Exp
     std::string text = callCode.empty() ? e.code : "(" + callCode + "," + e.code + ")";
     auto value = std::make_unique<OperatorExpression>(e.typeset + ":" + typesetOf(p), text,
                                                       typeOrUnknown(job, e)->self());
-    takeEffects(*value, {&e});
+    takeEffects(job, *value, {&e});
     if (!callCode.empty()) {
         value->runsCall = true;
+        OperandEffects effects = emit::effectsOf(job, *value);
         if (call)
-            emit::addEffects(value->effects, call->effects);
+            emit::addEffects(effects, call->effects);
         else
-            value->effects.writesAny = true;
+            effects.writesAny = true;
+        emit::setOrder(job, *value, std::move(effects), nullptr);
     }
     return value;
 }

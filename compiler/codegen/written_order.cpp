@@ -73,12 +73,55 @@ void addEffects(OperandEffects& to, const OperandEffects& from) {
         to.writes.clear();
 }
 
+bool isEmpty(const OperandEffects& e) {
+    return e.reads.empty() && e.writes.empty() && !e.readsAny && !e.readsReached && !e.writesReached && !e.writesAny;
+}
+
+OperandEffects effectsOf(JobState& job, const Expression& e) {
+    if (!job.orderOperands)
+        return OperandEffects();
+    OperandEffects effects = e.order.get() ? e.order.get()->effects : OperandEffects();
+    // A constant is never written; a reference parameter stands for a
+    // variable of the caller's, which others may reach.
+    if (const auto* variable = static_cast<const VarNode*>(e.wholeOf)) {
+        if (variable->getDefType() != DEF_CONSTANT)
+            addRead(effects, variable);
+        if (variable->getDefType() == DEF_REF_PARAM)
+            effects.readsReached = true;
+    }
+    return effects;
+}
+
+const void* partOf(const Expression& e) {
+    if (e.wholeOf)
+        return e.wholeOf;
+    return e.order.get() ? e.order.get()->partOf : nullptr;
+}
+
+// The place of a part is found by reading what its indexes and pointers
+// read; all that the part's value reads is taken for it, more than it needs
+// at times, never less.
+OperandEffects placeOf(JobState& job, const Expression& e) {
+    return e.wholeOf ? OperandEffects() : effectsOf(job, e);
+}
+
+void setOrder(JobState& job, Expression& e, OperandEffects effects, const void* part) {
+    if (!job.orderOperands || (isEmpty(effects) && !part)) {
+        e.order.reset();
+        return;
+    }
+    Expression::Order& order = e.order.made();
+    order.effects = std::move(effects);
+    order.partOf = part;
+}
+
 void addWrittenPlace(OperandEffects& to, const Expression& target) {
     // A designator keeps its variable's definition kind: a reference
     // parameter's variable is the caller's, which others may reach.
-    if (target.partOf)
-        addWrite(to, target.partOf);
-    if (!target.partOf || target.attribute == DEF_REF_PARAM)
+    const void* variable = partOf(target);
+    if (variable)
+        addWrite(to, variable);
+    if (!variable || target.attribute == DEF_REF_PARAM)
         to.writesReached = true;
 }
 

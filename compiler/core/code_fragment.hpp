@@ -9,6 +9,7 @@
 // as their first parameter (compiler/codegen/codegen.hpp); the fragments that
 // only the code generator makes are declared there too.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,30 @@ public:
     // The main body's nested procedures: C++ has no nested functions, so they must
     // stand before the program's entry function, whose head the unit emitter writes.
     std::string beforeEntry;
+};
+
+// An owned object that is copied with its owner; null until made.
+template <typename T>
+class CopiedPointer {
+public:
+    CopiedPointer() = default;
+    CopiedPointer(const CopiedPointer& other) : object(other.object ? std::make_unique<T>(*other.object) : nullptr) {}
+    CopiedPointer(CopiedPointer&&) noexcept = default;
+    CopiedPointer& operator=(const CopiedPointer& other) {
+        object = other.object ? std::make_unique<T>(*other.object) : nullptr;
+        return *this;
+    }
+    CopiedPointer& operator=(CopiedPointer&&) noexcept = default;
+    const T* get() const { return object.get(); }
+    T& made() {
+        if (!object)
+            object = std::make_unique<T>();
+        return *object;
+    }
+    void reset() { object.reset(); }
+
+private:
+    std::unique_ptr<T> object;
 };
 
 // What computing a value reads and what the calls in it may write, for the
@@ -72,12 +97,15 @@ public:
     // Whether computing the value runs a call (?x : p(...)), which may write
     // variables, read input or print.
     bool runsCall = false;
-    // What computing the value reads and its calls write; for a designator
-    // also the variable it names (a part of; null where a pointer leads to
-    // it) and what finding its place reads (the indexes and the pointers).
-    OperandEffects effects;
-    const void* partOf = nullptr;
-    OperandEffects place;
+    // What computing the value reads and its calls write beyond the variable
+    // it is the whole of, and for a designator the variable it names a part
+    // of; worked out only in a body that holds a value call, and empty where
+    // there is nothing to tell (compiler/codegen/written_order.cpp).
+    struct Order {
+        OperandEffects effects;
+        const void* partOf = nullptr;
+    };
+    CopiedPointer<Order> order;
 };
 
 namespace CodeNames {

@@ -226,6 +226,10 @@ public:
     // Set by the walker while it walks; without it every variable counts as
     // reached by every call.
     CallReach* callReach = nullptr;
+    // Whether the body being walked holds a value call: only there can an
+    // operand need to be taken first, and only there are the operands'
+    // effects worked out.
+    bool orderOperands = true;
     // The temporaries that operands taken before a call are kept in
     // (compiler/codegen/written_order.cpp): declared once for the body being
     // walked, before its statements, and used again by each of its

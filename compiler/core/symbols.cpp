@@ -203,10 +203,4 @@ void VarNode::setType(Type* t) {
     recordSeen = false;
     record = records.back().get();
     record->wholeOf = this;
-    record->partOf = this;
-    // A constant is never written; a reference parameter stands for a
-    // variable of the caller's, which others may reach.
-    if (deftype != DEF_CONSTANT)
-        record->effects.reads.push_back(this);
-    record->effects.readsReached = deftype == DEF_REF_PARAM;
 }

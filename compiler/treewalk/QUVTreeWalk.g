@@ -129,6 +129,9 @@ private:
 	// Whether another process may reach the variable an equation writes.
 	bool reachableElsewhere(const Expression* target);
 	bool variableReachedElsewhere(const VarNode* node);
+	// Tells the code generator whether the algorithmic part about to be
+	// walked holds a value call (JobState::orderOperands).
+	void noteValueCalls(ANTLR_USE_NAMESPACE(antlr)RefAST algorithmicPart);
 	// Tells the code generator what a call in the body being walked may
 	// write (CallReach): what another process may reach, and through its
 	// frame a procedure of the body's own %Proc part the body's variables.
@@ -461,6 +464,7 @@ proDeclaration[CodeFragment* f, int kind]
 			{ noteNewDecs(node, procedure); }
 			( localVariableDeclarationPart[&locals] )?
 			( procDeclarationPart[&procs] )?
+			{ noteValueCalls(_t); }
 			algorithmicPart[&body]
 		)
 		{
@@ -472,6 +476,7 @@ proDeclaration[CodeFragment* f, int kind]
 			found = refName[name, REF_PROCESS] { node = enterProcedure(found, DEF_PROCESS); noteNewDecs(node, process); }
 			( localVariableDeclarationPart[&locals] )?
 			( procDeclarationPart[&procs] )?
+			{ noteValueCalls(_t); }
 			algorithmicPart[&body]
 		)
 		{

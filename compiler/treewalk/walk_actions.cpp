@@ -217,6 +217,17 @@ bool QUVTreeWalk::variableReachedElsewhere(const VarNode* node)
     return handedOut->takesAddresses || handedOut->byReference.count(node->getName()) > 0;
 }
 
+void QUVTreeWalk::noteValueCalls(antlr::RefAST algorithmicPart)
+{
+    bool holds = false;
+    if (const QUV_AST* part = asQuvAst(algorithmicPart.get()))
+        visitBelow(part, [&holds](const QUV_AST* at) {
+            holds = at->nodeType() == COLON;
+            return holds ? TreeVisit::Stop : TreeVisit::Descend;
+        });
+    job->orderOperands = holds;
+}
+
 // Of the body's own variables, a procedure of another body reaches those the
 // file hands out, as another process does; one of the body's %Proc part
 // (or nested in one) reaches them all through the frames.

@@ -206,20 +206,20 @@ TEST_F(ExpressionEmitters, ChainsTakeFirstOnlyWhatACallBesideMayChange) {
     int n = 0, k = 0, s = 0, u = 0;  // variables' identities
     auto variable = [&](const char* name, const int* identity, Type* t) {
         OperatorExpression v(name, std::string("_") + name, t);
-        v.effects.reads.push_back(identity);
+        v.order.made().effects.reads.push_back(identity);
         return v;
     };
     auto builtin = [&](const char* text, const int* writes) {
         OperatorExpression c(text, text, I);
         c.runsCall = true;
-        c.effects.writes.push_back(writes);
+        c.order.made().effects.writes.push_back(writes);
         return c;
     };
     OperatorExpression N = variable("n", &n, I), K = variable("k", &k, I), St = variable("s", &s, S);
     OperatorExpression hundred("100", "100", I), strlenK = builtin("LK", &k), itocU = builtin("IU", &u);
     OperatorExpression procedure("P", "P", I);
     procedure.runsCall = true;
-    procedure.effects.writesReached = true;
+    procedure.order.made().effects.writesReached = true;
     struct Row {
         const char* what;
         const OperatorExpression* first;
