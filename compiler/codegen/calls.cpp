@@ -57,6 +57,19 @@ std::string read(const std::vector<Expression*>& items) {
     return text;
 }
 
+// What a built-in's call reads of an operand, and what it stores into.
+void readsOf(JobState& job, ProcCall& call, const Expression* operand) {
+    if (operand)
+        emit::addEffects(call.effects, emit::effectsOf(job, *operand));
+}
+
+void storesInto(JobState& job, ProcCall& call, const Expression* target) {
+    if (!target)
+        return;
+    emit::addEffects(call.effects, emit::placeOf(job, *target));
+    emit::addWrittenPlace(call.effects, *target);
+}
+
 std::string peerName(const VarNode* peer) {
     return peer && peer->getExpression() ? peer->getExpression()->getTypeset() : std::string();
 }
@@ -68,19 +81,21 @@ Type* peerType(const VarNode* peer) {
 
 // ---- actual parameters --------------------------------------------------------------------------
 
-std::unique_ptr<ActualParam> codegen::createInActual(JobState&, const Expression* expression, std::string formal) {
+std::unique_ptr<ActualParam> codegen::createInActual(JobState& job, const Expression* expression, std::string formal) {
     auto a = std::make_unique<ActualParam>();
     a->attribute = DEF_VALUE_PARAM;
     a->typeset = "%INP/ " + typesetOf(expression) + " | " + formal;
     a->actualCode = codeOf(expression);
     a->formalName = formal;
     a->type = expression ? expression->getType() : nullptr;
-    a->runsCall = expression && expression->runsCall;
-    a->fixedActual = expression && expression->fixedValue;
+    if (expression) {
+        a->runsCall = expression->runsCall;
+        a->computed = emit::effectsOf(job, *expression);
+    }
     return a;
 }
 
-std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression* variable, std::string formal) {
+std::unique_ptr<ActualParam> codegen::createIoActual(JobState& job, const Expression* variable, std::string formal) {
     auto a = std::make_unique<ActualParam>();
     a->attribute = DEF_REF_PARAM;
     a->typeset = "%IOP/ " + typesetOf(variable) + " | " + formal;
@@ -92,9 +107,13 @@ std::unique_ptr<ActualParam> codegen::createIoActual(JobState&, const Expression
     a->formalName = formal;
     a->type = variable ? variable->getType() : nullptr;
     // A whole variable is the same variable whatever a call does; an element's
-    // index or a pointer may change.
-    a->runsCall = variable && variable->runsCall;
-    a->fixedActual = variable && variable->wholeOf;
+    // index or a pointer may change. The procedure reads and may write it.
+    if (variable) {
+        a->runsCall = variable->runsCall;
+        a->computed = emit::placeOf(job, *variable);
+        a->handed = emit::effectsOf(job, *variable);
+        emit::addWrittenPlace(a->handed, *variable);
+    }
     return a;
 }
 
@@ -133,47 +152,73 @@ std::string argumentOf(const ProNode* procedure, int j, const std::string& actua
     return actual;
 }
 
-// How many actuals, from the first written, are computed before the others:
-// those up to the last that runs a call, which itself only when an actual
-// after it may be changed by its call.
-size_t actualsFirst(const std::vector<std::unique_ptr<ActualParam>>& actuals) {
-    size_t calls = 0;  // one past the last actual that runs a call
-    for (size_t i = 0; i < actuals.size(); ++i)
-        if (actuals[i]->runsCall)
-            calls = i + 1;
-    for (size_t i = calls; i < actuals.size(); ++i)
-        if (!actuals[i]->fixedActual)
-            return calls;
-    return calls == 0 ? 0 : calls - 1;
+// Which actuals are computed before the others, in written order: C++
+// computes a call's arguments in any order, so an actual is taken first where
+// a call in it or in an actual after it may change what the other reads, or
+// both run calls. The others are computed as C++ will, after those.
+std::vector<bool> actualsFirst(JobState& job, const std::vector<std::unique_ptr<ActualParam>>& actuals) {
+    std::vector<bool> first(actuals.size(), false);
+    OperandEffects after;
+    bool afterRunsCall = false;
+    for (size_t i = actuals.size(); i-- > 0;) {
+        const ActualParam& a = *actuals[i];
+        first[i] = emit::mustComeFirst(job, a.computed, a.runsCall, after, afterRunsCall);
+        emit::addEffects(after, a.computed);
+        afterRunsCall = afterRunsCall || a.runsCall;
+    }
+    return first;
 }
 
-// The call of procedure with actuals[i] at formal position position[i]. C++
-// computes a call's arguments in any order: where an actual runs a call, the
-// actuals written before it are computed first, in written order, unless no
-// call can change them.
+// The call of procedure with actuals[i] at formal position position[i]. An
+// actual taken first is kept in a temporary of the body ("t = value, " before
+// the call); a reference's place is kept as a pointer.
 std::string callCode(JobState& job, const ProNode* procedure, const std::string& frame,
                      const std::vector<std::unique_ptr<ActualParam>>& actuals, const std::vector<int>& position) {
-    const size_t ordered = actualsFirst(actuals);
-    std::vector<std::string> arguments(actuals.size()), taken(ordered);
+    const std::vector<bool> first = actualsFirst(job, actuals);
+    std::vector<std::string> arguments(actuals.size());
+    std::string steps;
     for (size_t i = 0; i < actuals.size(); ++i) {
         const ActualParam& a = *actuals[i];
         const int j = position[i];
-        if (i < ordered && !a.fixedActual) {
-            taken[i] = CodeNames::nextTemp(job);
-            arguments[j] = emit::takenName(taken[i], procedure->getParamType(j), a.attribute == DEF_REF_PARAM);
-        } else {
+        if (!first[i]) {
             arguments[j] = argumentOf(procedure, j, a.actualCode);
+        } else if (a.attribute == DEF_REF_PARAM) {
+            const std::string t = emit::placeTemporary(job, a.type);
+            steps += emit::joined({t, " = &(", a.actualCode, "), "});
+            arguments[j] = "(*" + t + ")";
+        } else {
+            // A private copy already, which the procedure may change as its own.
+            const Type* formal = procedure->getParamType(j);
+            const std::string t = emit::valueTemporary(job, formal);
+            steps += emit::kept(t, a.actualCode, formal) + ", ";
+            arguments[j] = t;
         }
     }
-    std::string code = procedure->getCppName() + "(" + frame;
+    std::string code = steps.empty() ? std::string() : "(" + steps;
+    code += procedure->getCppName() + "(" + frame;
     for (const std::string& argument : arguments)
         code += "," + argument;
     code += ")";
-    for (size_t i = ordered; i-- > 0;)
-        if (!taken[i].empty())
-            code = emit::takeFirst(job, taken[i], actuals[i]->actualCode, procedure->getParamType(position[i]),
-                                   actuals[i]->attribute == DEF_REF_PARAM, code);
+    if (!steps.empty())
+        code += ")";
     return code;
+}
+
+// A procedure reads and writes what it is handed, may write whatever others
+// reach, and one of the body's own %Proc part the body's variables too.
+OperandEffects procedureEffects(JobState& job, const ProNode* procedure,
+                                const std::vector<std::unique_ptr<ActualParam>>& actuals) {
+    OperandEffects effects;
+    for (const auto& a : actuals) {
+        emit::addEffects(effects, a->computed);
+        emit::addEffects(effects, a->handed);
+    }
+    effects.writesReached = true;
+    if (!job.callReach || job.callReach->seesBody(procedure)) {
+        effects.writesAny = true;
+        effects.writes.clear();
+    }
+    return effects;
 }
 }  // namespace
 
@@ -228,15 +273,35 @@ std::unique_ptr<ProcCall> codegen::createProcCall(JobState& job, ProNode* proced
         return call;
     }
     code = callCode(job, procedure, frame, actuals, position);
+    call->effects = procedureEffects(job, procedure, actuals);
     return call;
 }
 
 // ---- the built-ins -----------------------------------------------------------------------------
 
-std::unique_ptr<ProcCall> codegen::createFopen(JobState&, VarNode* file, const Expression* name) {
+namespace {
+// target = value for a built-in whose target is written before its value
+// (Strlen, Feof): C++ computes the value first, so the target's place is
+// taken first where a call in the value may move it, or a call in the place
+// may change what the value reads (or read the file it asks of).
+std::string storedFirst(JobState& job, const Expression* target, const Expression* operand,
+                        const std::string& value) {
+    const bool operandRunsCall = operand && operand->runsCall;
+    const OperandEffects none;
+    if (!target || !emit::mustComeFirst(job, emit::placeOf(job, *target), target->runsCall,
+                                        operand ? emit::effectsOf(job, *operand) : none,
+                                        operandRunsCall || !operand))
+        return codeOf(target) + " = " + value;
+    const std::string t = emit::placeTemporary(job, target->getType());
+    return emit::joined({"(", t, " = &(", codeOf(target), "), *", t, " = ", value, ")"});
+}
+}  // namespace
+
+std::unique_ptr<ProcCall> codegen::createFopen(JobState& job, VarNode* file, const Expression* name) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fopen(" + fileTypeset(file) + "," + typesetOf(name) + ")";
     call->code = fileCode(file) + ".open(" + codeOf(name) + ".c_str())";
+    readsOf(job, *call, name);
     return call;
 }
 
@@ -247,68 +312,82 @@ std::unique_ptr<ProcCall> codegen::createFclose(JobState&, VarNode* file) {
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFeof(JobState&, VarNode* file, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createFeof(JobState& job, VarNode* file, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Feof(" + typesetOf(target) + "," + fileTypeset(file) + ")";
-    call->code = codeOf(target) + " = " + fileCode(file) + ".eof()";
+    call->code = storedFirst(job, target, nullptr, fileCode(file) + ".eof()");
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createQuvEof(JobState&, VarNode* file, const Expression* marker) {
+std::unique_ptr<ProcCall> codegen::createQuvEof(JobState& job, VarNode* file, const Expression* marker) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "QuvEof(" + fileTypeset(file) + "," + typesetOf(marker) + ")";
     call->code = "quveof(" + fileCode(file) + "," + codeOf(marker) + ")";
+    readsOf(job, *call, marker);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFread(JobState&, VarNode* file, const std::vector<Expression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFread(JobState& job, VarNode* file, const std::vector<Expression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fread(" + fileTypeset(file);
     for (const Expression* item : items)
         call->typeset += "," + typesetOf(item);
     call->typeset += ")";
     call->code = fileCode(file) + read(items);
+    for (const Expression* item : items)
+        storesInto(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createRead(JobState&, const std::vector<Expression*>& items) {
+std::unique_ptr<ProcCall> codegen::createRead(JobState& job, const std::vector<Expression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Read(" + joinedTypesets(items) + ")";
     call->code = "std::cin" + read(items);
+    for (const Expression* item : items)
+        storesInto(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFwrite(JobState&, VarNode* file, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFwrite(JobState& job, VarNode* file, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fwrite(" + fileTypeset(file);
     for (const OperatorExpression* item : items)
         call->typeset += "," + typesetOf(item);
     call->typeset += ")";
     call->code = fileCode(file) + written(items) + " << std::flush";
+    for (const OperatorExpression* item : items)
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createWrite(JobState&, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createWrite(JobState& job, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Write(" + joinedTypesets(items) + ")";
     call->code = "std::cout" + written(items) + " << std::flush";
+    for (const OperatorExpression* item : items)
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createFwriteln(JobState&, VarNode* file, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createFwriteln(JobState& job, VarNode* file, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Fwriteln(" + fileTypeset(file);
     for (const OperatorExpression* item : items)
         call->typeset += "," + typesetOf(item);
     call->typeset += ")";
     call->code = fileCode(file) + written(items) + " << std::endl << std::flush";
+    for (const OperatorExpression* item : items)
+        readsOf(job, *call, item);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createWriteln(JobState&, const std::vector<OperatorExpression*>& items) {
+std::unique_ptr<ProcCall> codegen::createWriteln(JobState& job, const std::vector<OperatorExpression*>& items) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Writeln(" + joinedTypesets(items) + ")";
     call->code = "std::cout" + written(items) + " << std::endl << std::flush";
+    for (const OperatorExpression* item : items)
+        readsOf(job, *call, item);
     return call;
 }
 
@@ -336,47 +415,54 @@ std::string putBackBody(const std::string& source, const std::string& pushBack) 
 }
 }  // namespace
 
-std::unique_ptr<ProcCall> codegen::createGetc(JobState&, VarNode* file, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createGetc(JobState& job, VarNode* file, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Getc(" + fileTypeset(file) + "," + typesetOf(target) + ")";
     std::string body = getBody(fileCode(file), codeOf(target));
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createGetchar(JobState&, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createGetchar(JobState& job, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Getchar(" + typesetOf(target) + ")";
     std::string body = getBody("std::cin", codeOf(target));
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
+    storesInto(job, *call, target);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createUnGetc(JobState&, VarNode* file, const Expression* source) {
+std::unique_ptr<ProcCall> codegen::createUnGetc(JobState& job, VarNode* file, const Expression* source) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "UnGetc(" + fileTypeset(file) + "," + typesetOf(source) + ")";
     std::string body = putBackBody(codeOf(source), fileCode(file) + ".pushback(c)");
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
+    readsOf(job, *call, source);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createUnGetChar(JobState&, const Expression* source) {
+std::unique_ptr<ProcCall> codegen::createUnGetChar(JobState& job, const Expression* source) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "UnGetChar(" + typesetOf(source) + ")";
     // As a file's: also after a read met the end of the input.
     std::string body = putBackBody(codeOf(source), "quv_runtime::pushback(std::cin, c)");
     call->code = characterBlock(body);
     call->valueCode = characterValue(body);
+    readsOf(job, *call, source);
     return call;
 }
 
-std::unique_ptr<ProcCall> codegen::createItoc(JobState&, const Expression* value, const Expression* target) {
+std::unique_ptr<ProcCall> codegen::createItoc(JobState& job, const Expression* value, const Expression* target) {
     auto call = std::make_unique<ProcCall>();
     call->typeset = "Itoc(" + typesetOf(value) + "," + typesetOf(target) + ")";
+    // C++ computes the value before the target's place, as written.
     call->code = codeOf(target) + " = itoc(" + codeOf(value) + ")";
+    readsOf(job, *call, value);
+    storesInto(job, *call, target);
     return call;
 }
 
@@ -387,14 +473,8 @@ std::unique_ptr<ProcCall> codegen::createStrlen(JobState& job, const Expression*
     // character whose code the length is.
     const bool text = target && target->getType() && Type::equalsBasic(target->getType(), Type::STRING);
     const std::string length = text ? "std::to_string(strlen(" + codeOf(value) + "))" : "strlen(" + codeOf(value) + ")";
-    // C++ computes the length before the target, written first: a call in the
-    // value must not move the element or pointer the target names, nor one
-    // in the target's index change what the value reads.
-    if (target && value && ((value->runsCall && !target->wholeOf) || (target->runsCall && !value->fixedValue))) {
-        const std::string name = CodeNames::nextTemp(job);
-        call->code = emit::takeFirst(job, name, codeOf(target), target->getType(), true, name + " = " + length);
-    } else {
-        call->code = codeOf(target) + " = " + length;
-    }
+    call->code = storedFirst(job, target, value, length);
+    readsOf(job, *call, value);
+    storesInto(job, *call, target);
     return call;
 }

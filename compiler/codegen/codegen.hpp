@@ -130,9 +130,18 @@ struct OperatorChain {
     std::string code;
     std::string openings;
     Type* type = nullptr;
-    // Of the operands so far (Expression::runsCall, Expression::fixedValue).
+    // Of the operands since the last step taken first (Expression::runsCall,
+    // Expression::effects).
     bool runsCall = false;
-    bool fixedValue = false;
+    OperandEffects effects;
+    // The steps that compute operands into temporaries before the rest
+    // ("t = value, " each), and what those operands run and read.
+    std::string taken;
+    bool takenRunsCall = false;
+    OperandEffects takenEffects;
+    // The temporary of the last step taken first, and its type.
+    std::string temporary;
+    const Type* temporaryType = nullptr;
     // While every step so far joined a text onto the first operand's
     // variable: that variable and the texts (OperatorExpression::joined).
     const void* joinedOnto = nullptr;
@@ -242,10 +251,12 @@ public:
     std::string peerControl;
     int attribute = 0;
     Type* type = nullptr;
-    // Whether computing the actual runs a call, and whether no call can
-    // change what it passes: a fixed value, or a reference to a whole variable.
+    // Whether computing the actual runs a call; what computing it reads and
+    // writes (a reference's place: its indexes and pointers); and what the
+    // called procedure may do with it (a reference's variable read and written).
     bool runsCall = false;
-    bool fixedActual = true;
+    OperandEffects computed;
+    OperandEffects handed;
 };
 
 // One process start of a parallel statement, with its actuals in written
@@ -280,9 +291,18 @@ public:
     std::string getValueCode() const { return valueCode.empty() ? code : valueCode; }
 
     std::string valueCode;
+    // What the call reads and writes, for the operands beside it as a value.
+    OperandEffects effects;
 };
 
 namespace codegen {
+// ---- the temporaries of operands taken before a call ----
+// A statement or element begins: it uses the body's temporaries afresh.
+void releaseTemporaries(JobState& job);
+// The body ends: the declarations of its temporaries, which come before its
+// statements; the next body makes its own.
+std::string takeTemporaries(JobState& job);
+
 // ---- sections: each adds item to s ----
 void createTypeSection(JobState& job, SectionFragment& s, const CodeFragment* item);
 void createGlobSection(JobState& job, SectionFragment& s, const CodeFragment* item);

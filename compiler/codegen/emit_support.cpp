@@ -57,18 +57,6 @@ std::string typeId(JobState& job, const Type* t) {
     return CodeNames::declaration("", orUnknown(job, t));
 }
 
-// An array's copy (quv_runtime::value_copy) holds its elements in items.
-std::string takenName(const std::string& name, const Type* t, bool byReference) {
-    return isArray(t) && !byReference ? name + ".items" : name;
-}
-
-std::string takeFirst(JobState& job, const std::string& name, const std::string& value, const Type* t,
-                      bool byReference, const std::string& rest) {
-    const std::string argument =
-        isArray(t) && !byReference ? "quv_runtime::value_copy< " + typeId(job, t) + " >(" + value + ")" : value;
-    return joined({"[&](auto", byReference ? "& " : " ", name, ") { return ", rest, "; }(", argument, ")"});
-}
-
 void report(JobState& job, int message) {
     QUVException(job).makeSemantic(message);
 }

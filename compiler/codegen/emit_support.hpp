@@ -104,14 +104,36 @@ std::string typeId(JobState& job, const Type* t);
 inline std::string onAccess(std::string text, const std::string& name, const std::string& access) {
     return text.replace(0, CodeNames::varName(name).size(), access);
 }
-// A value computed before the rest of an operator or a call: C++ computes a
-// call's argument before its body, but the operands of most operators and the
-// arguments of a call in any order. So the value becomes the argument of a
-// lambda called in place, whose body, rest, reads it as `name`
-// (takenName). A value is copied, an array whole; a reference is bound.
-std::string takenName(const std::string& name, const Type* t, bool byReference);
-std::string takeFirst(JobState& job, const std::string& name, const std::string& value, const Type* t,
-                      bool byReference, const std::string& rest);
+// ---- the order of operands beside a value call (written_order.cpp) ----
+void addRead(OperandEffects& to, const void* variable);
+void addWrite(OperandEffects& to, const void* variable);
+void addEffects(OperandEffects& to, const OperandEffects& from);
+bool isEmpty(const OperandEffects& e);
+// What computing e reads, its own variable among it, and what its calls
+// write; nothing outside a body that holds a value call.
+OperandEffects effectsOf(JobState& job, const Expression& e);
+// The variable a designator names (a part of); null through a pointer.
+const void* partOf(const Expression& e);
+// What finding the place a designator names reads: nothing for a whole
+// variable.
+OperandEffects placeOf(JobState& job, const Expression& e);
+void setOrder(JobState& job, Expression& e, OperandEffects effects, const void* part);
+// What a store into target writes: its variable, or what others reach
+// through a pointer or a reference parameter.
+void addWrittenPlace(OperandEffects& to, const Expression& target);
+// Whether the calls of writer may change what reader reads.
+bool mayChange(JobState& job, const OperandEffects& writer, const OperandEffects& reader);
+// Whether an operand written before another must be computed before it:
+// where a call in either may change what the other reads, or both run calls.
+bool mustComeFirst(JobState& job, const OperandEffects& first, bool firstRunsCall, const OperandEffects& second,
+                   bool secondRunsCall);
+// A temporary of the body being walked, declared before its statements: for
+// a value of type t, or (placeTemporary) for the place of a designator of
+// type t, a pointer. kept is the C++ expression that puts a value into a
+// value temporary.
+std::string valueTemporary(JobState& job, const Type* t);
+std::string placeTemporary(JobState& job, const Type* t);
+std::string kept(const std::string& temporary, const std::string& value, const Type* t);
 // Files the semantic message `message` at the running walker's place.
 void report(JobState& job, int message);
 }  // namespace emit

@@ -159,8 +159,8 @@ OperatorExpression::OperatorExpression(const std::string& typesetText, const std
 
 void codegen::createConstant(JobState& job, Expression& target, int kind, const std::string& text) {
     target.attribute = kind;
-    target.fixedValue = true;
     target.runsCall = false;
+    target.order.reset();
     target.typeset = text;
     switch (kind) {
     case 0:
@@ -210,13 +210,25 @@ Type* typeOrUnknown(JobState& job, const Expression& e) {
     return e.type ? e.type : job.types().unknownType();
 }
 
-// A new access record of the kind of e with the given texts.
-std::unique_ptr<Expression> derive(const Expression& e, const std::string& typesetText, const std::string& cppText,
-                                   Type* t) {
+// A new access record of the kind of e with the given texts, which reads and
+// names a place as e does.
+std::unique_ptr<Expression> derive(JobState& job, const Expression& e, const std::string& typesetText,
+                                   const std::string& cppText, Type* t) {
     auto d = std::make_unique<Expression>(std::string(), t, e.attribute);
     d->typeset = typesetText;
     d->code = cppText;
     d->runsCall = e.runsCall;
+    emit::setOrder(job, *d, emit::effectsOf(job, e), emit::partOf(e));
+    return d;
+}
+
+// Through a pointer: the place is wherever the pointer's value leads.
+std::unique_ptr<Expression> throughPointer(JobState& job, const Expression& e, const std::string& typesetText,
+                                           const std::string& cppText, Type* t) {
+    std::unique_ptr<Expression> d = derive(job, e, typesetText, cppText, t);
+    OperandEffects effects = emit::effectsOf(job, e);
+    effects.readsReached = true;
+    emit::setOrder(job, *d, std::move(effects), nullptr);
     return d;
 }
 
@@ -228,29 +240,34 @@ std::string selectable(const Expression& e) {
 std::unique_ptr<Expression> codegen::createIndex(JobState& job, const Expression& e, const OperatorExpression* i) {
     Type* t = typeOrUnknown(job, e)->checkIndex(job, typeOf(job, i));
     std::unique_ptr<Expression> element =
-        derive(e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
-    element->runsCall = e.runsCall || (i && i->runsCall);
+        derive(job, e, e.typeset + "[" + typesetOf(i) + "]", selectable(e) + "[" + codeOf(i) + "]", t);
+    if (i) {
+        element->runsCall = e.runsCall || i->runsCall;
+        OperandEffects effects = emit::effectsOf(job, *element);
+        emit::addEffects(effects, emit::effectsOf(job, *i));
+        emit::setOrder(job, *element, std::move(effects), emit::partOf(e));
+    }
     return element;
 }
 
 std::unique_ptr<Expression> codegen::createPtrField(JobState& job, const Expression& e, const std::string& m) {
     Type* t = typeOrUnknown(job, e)->checkArrow(job, m);
-    return derive(e, e.typeset + "->" + m, selectable(e) + "->" + CodeNames::fieldName(m), t);
+    return throughPointer(job, e, e.typeset + "->" + m, selectable(e) + "->" + CodeNames::fieldName(m), t);
 }
 
 std::unique_ptr<Expression> codegen::createField(JobState& job, const Expression& e, const std::string& m) {
     Type* t = typeOrUnknown(job, e)->checkField(job, m);
-    return derive(e, e.typeset + "." + m, selectable(e) + "." + CodeNames::fieldName(m), t);
+    return derive(job, e, e.typeset + "." + m, selectable(e) + "." + CodeNames::fieldName(m), t);
 }
 
 std::unique_ptr<Expression> codegen::createParen(JobState& job, const Expression& e) {
-    return derive(e, "(" + e.typeset + ")", "(" + e.code + ")", typeOrUnknown(job, e)->self());
+    return derive(job, e, "(" + e.typeset + ")", "(" + e.code + ")", typeOrUnknown(job, e)->self());
 }
 
 std::unique_ptr<Expression> codegen::createDereference(JobState& job, const Expression& e) {
     // Grouped so that a field of the pointed-to record selects from the record, not from the pointer.
     Type* t = typeOrUnknown(job, e)->checkDeref(job);
-    return derive(e, "*" + e.typeset, grouped("*" + e.code), t);
+    return throughPointer(job, e, "*" + e.typeset, grouped("*" + e.code), t);
 }
 
 void codegen::setVariableAccess(JobState&, Expression& e, const std::string& path, const std::string& scope) {
@@ -270,45 +287,58 @@ void codegen::setVariableAccess(JobState&, Expression& e, const std::string& pat
 
 namespace {
 // What a value made from operands keeps of them: it runs the calls of any of
-// them and is fixed where all of them are.
-void takeEffects(Expression& result, std::initializer_list<const Expression*> operands) {
+// them and reads what they read.
+void takeEffects(JobState& job, Expression& result, std::initializer_list<const Expression*> operands) {
     result.runsCall = false;
-    result.fixedValue = true;
+    OperandEffects effects;
     for (const Expression* e : operands) {
-        result.runsCall = result.runsCall || (e && e->runsCall);
-        result.fixedValue = result.fixedValue && e && e->fixedValue;
+        if (!e)
+            continue;
+        result.runsCall = result.runsCall || e->runsCall;
+        emit::addEffects(effects, emit::effectsOf(job, *e));
     }
+    emit::setOrder(job, result, std::move(effects), nullptr);
 }
 }  // namespace
 
 // ---- operators on a variable ----------------------------------------------------------------
 
+namespace {
+// A channel's state is what other processes change.
+void readsChannel(JobState& job, Expression& test) {
+    OperandEffects effects;
+    effects.readsReached = true;
+    emit::setOrder(job, test, std::move(effects), nullptr);
+}
+}  // namespace
+
 std::unique_ptr<OperatorExpression> codegen::createAddressOf(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkAddressOf(job);
     auto address = std::make_unique<OperatorExpression>("&" + e.typeset, grouped("&" + e.code), t);
-    address->runsCall = e.runsCall;
+    takeEffects(job, *address, {&e});
     return address;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createCanSend(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkCanSend(job);
-    return std::make_unique<OperatorExpression>(e.typeset + "!", emit::onAccess(CodeNames::channelCanSend(job, e.typeset), e.typeset, e.code),
-                                  t);
+    auto test = std::make_unique<OperatorExpression>(
+        e.typeset + "!", emit::onAccess(CodeNames::channelCanSend(job, e.typeset), e.typeset, e.code), t);
+    readsChannel(job, *test);
+    return test;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createCanRecv(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkCanRecv(job);
-    return std::make_unique<OperatorExpression>(e.typeset + "?", emit::onAccess(CodeNames::channelCanRecv(job, e.typeset), e.typeset, e.code),
-                                  t);
+    auto test = std::make_unique<OperatorExpression>(
+        e.typeset + "?", emit::onAccess(CodeNames::channelCanRecv(job, e.typeset), e.typeset, e.code), t);
+    readsChannel(job, *test);
+    return test;
 }
 
 std::unique_ptr<OperatorExpression> codegen::fromVariable(JobState& job, const Expression* record) {
     auto e = std::make_unique<OperatorExpression>(typesetOf(record), codeOf(record), typeOf(job, record));
     e->wholeOf = record ? record->wholeOf : nullptr;
-    takeEffects(*e, {record});
-    // A constant's name stands for its value, which nothing changes.
-    if (record && record->wholeOf && record->getAttribute() == DEF_CONSTANT)
-        e->fixedValue = true;
+    takeEffects(job, *e, {record});
     return e;
 }
 
@@ -357,23 +387,15 @@ BinaryText addition(JobState& job, Type* l, const OperatorExpression* r) {
     return {text.typesetOp, "(", " + quv_runtime::text(", "))", text.type};
 }
 
-// C++ computes the two operands of most operators in either order, and a
-// call in one may write what the other reads, or read input or print beside
-// the other's call: the left operand is then taken first, as written. && and
-// || compute their left operand first already, and the right only when it
-// decides.
-bool takesLeftFirst(codegen::BinaryOperator op, bool leftRunsCall, bool leftFixed, const Expression* r) {
+// C++ computes the two operands of most operators in either order: where a
+// call in one may change what the other reads, or both run calls, the left
+// operand is taken first, as written. && and || compute their left operand
+// first already, and the right only when it decides.
+bool takesLeftFirst(JobState& job, codegen::BinaryOperator op, const OperandEffects& left, bool leftRunsCall,
+                    const OperatorExpression* r) {
     if (!r || op == codegen::BinaryOperator::And || op == codegen::BinaryOperator::Or)
         return false;
-    return (r->runsCall && !leftFixed) || (leftRunsCall && !r->fixedValue);
-}
-
-std::string leftFirst(JobState& job, const BinaryText& text, const std::string& left, const Type* leftType,
-                      const OperatorExpression* r) {
-    const std::string name = CodeNames::nextTemp(job);
-    return emit::takeFirst(job, name, left, leftType, false,
-                           emit::joined({text.opening, emit::takenName(name, leftType, false), text.infix,
-                                         codeOf(r), text.closing}));
+    return emit::mustComeFirst(job, left, leftRunsCall, emit::effectsOf(job, *r), r->runsCall);
 }
 
 BinaryText binaryText(JobState& job, codegen::BinaryOperator op, Type* l, const OperatorExpression* r) {
@@ -400,11 +422,17 @@ BinaryText binaryText(JobState& job, codegen::BinaryOperator op, Type* l, const 
 std::unique_ptr<OperatorExpression> codegen::createBinary(JobState& job, BinaryOperator op, const Expression& l,
                                                           const OperatorExpression* r) {
     const BinaryText text = binaryText(job, op, l.type, r);
-    std::string code = takesLeftFirst(op, l.runsCall, l.fixedValue, r)
-                           ? leftFirst(job, text, l.code, l.type, r)
-                           : text.opening + l.code + text.infix + codeOf(r) + text.closing;
+    std::string code;
+    if (takesLeftFirst(job, op, emit::effectsOf(job, l), l.runsCall, r)) {
+        // A comma computes its left side first: (t = l, t op r).
+        const std::string t = emit::valueTemporary(job, l.type);
+        code = emit::joined({"(", emit::kept(t, l.code, l.type), ", ", text.opening, t, text.infix, codeOf(r),
+                             text.closing, ")"});
+    } else {
+        code = text.opening + l.code + text.infix + codeOf(r) + text.closing;
+    }
     auto e = std::make_unique<OperatorExpression>(l.typeset + text.typesetOp + typesetOf(r), code, text.type);
-    takeEffects(*e, {&l, r});
+    takeEffects(job, *e, {&l, r});
     return e;
 }
 
@@ -434,29 +462,50 @@ void codegen::startChain(JobState& job, OperatorChain& chain, std::unique_ptr<Op
     chain.code = std::move(first->code);
     chain.type = first->type;
     chain.runsCall = first->runsCall;
-    chain.fixedValue = first->fixedValue;
+    chain.effects = emit::effectsOf(job, *first);
     if (isString(job, chain.type))
         chain.joinedOnto = first->wholeOf;
 }
+
+namespace {
+// The chain so far is computed into a temporary before what follows: a step
+// "t = value, " of the steps taken first, and the chain goes on from t. No
+// step nests in another, and each operand's text moves once. A value made
+// from the last step's temporary goes back into it, as C++ computes the
+// right side of = before it stores.
+void takeChainFirst(JobState& job, OperatorChain& chain) {
+    const bool again = !chain.temporary.empty() && chain.temporaryType == chain.type;
+    const std::string t = again ? chain.temporary : emit::valueTemporary(job, chain.type);
+    chain.temporary = t;
+    chain.temporaryType = chain.type;
+    std::string value(chain.openings.rbegin(), chain.openings.rend());
+    value += chain.code;
+    chain.openings.clear();
+    chain.taken += emit::kept(t, value, chain.type);
+    chain.taken += ", ";
+    emit::addEffects(chain.takenEffects, chain.effects);
+    chain.takenRunsCall = chain.takenRunsCall || chain.runsCall;
+    chain.effects = OperandEffects();
+    chain.runsCall = false;
+    chain.code = t;
+}
+}  // namespace
 
 void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op, const OperatorExpression* r) {
     noteJoin(job, chain, op, r);
     const BinaryText text = binaryText(job, op, chain.type, r);
     chain.typeset += text.typesetOp;
     chain.typeset += typesetOf(r);
-    if (takesLeftFirst(op, chain.runsCall, chain.fixedValue, r)) {
-        std::string left(chain.openings.rbegin(), chain.openings.rend());
-        left += chain.code;
-        chain.openings.clear();
-        chain.code = leftFirst(job, text, left, chain.type, r);
-    } else {
-        chain.openings.append(text.opening.rbegin(), text.opening.rend());
-        chain.code += text.infix;
-        chain.code += codeOf(r);
-        chain.code += text.closing;
+    if (takesLeftFirst(job, op, chain.effects, chain.runsCall, r))
+        takeChainFirst(job, chain);
+    chain.openings.append(text.opening.rbegin(), text.opening.rend());
+    chain.code += text.infix;
+    chain.code += codeOf(r);
+    chain.code += text.closing;
+    if (r) {
+        chain.runsCall = chain.runsCall || r->runsCall;
+        emit::addEffects(chain.effects, emit::effectsOf(job, *r));
     }
-    chain.runsCall = chain.runsCall || (r && r->runsCall);
-    chain.fixedValue = chain.fixedValue && r && r->fixedValue;
     chain.type = text.type;
     if (!isString(job, chain.type)) {
         chain.joinedOnto = nullptr;
@@ -464,15 +513,23 @@ void codegen::extendChain(JobState& job, OperatorChain& chain, BinaryOperator op
     }
 }
 
-std::unique_ptr<OperatorExpression> codegen::finishChain(JobState&, OperatorChain& chain) {
+std::unique_ptr<OperatorExpression> codegen::finishChain(JobState& job, OperatorChain& chain) {
     auto e = std::make_unique<OperatorExpression>(std::string(), std::string(), chain.type);
     e->typeset = std::move(chain.typeset);
-    // The last step's opening comes first.
-    e->code.reserve(chain.openings.size() + chain.code.size());
-    e->code.assign(chain.openings.rbegin(), chain.openings.rend());
+    // The steps taken first, then the last step's opening.
+    const bool taken = !chain.taken.empty();
+    e->code.reserve(chain.taken.size() + chain.openings.size() + chain.code.size() + 2);
+    if (taken) {
+        e->code += '(';
+        e->code += chain.taken;
+    }
+    e->code.append(chain.openings.rbegin(), chain.openings.rend());
     e->code += chain.code;
-    e->runsCall = chain.runsCall;
-    e->fixedValue = chain.fixedValue;
+    if (taken)
+        e->code += ')';
+    e->runsCall = chain.runsCall || chain.takenRunsCall;
+    emit::addEffects(chain.effects, chain.takenEffects);
+    emit::setOrder(job, *e, std::move(chain.effects), nullptr);
     if (chain.joinedOnto && !chain.joined.empty()) {
         e->joinedOnto = chain.joinedOnto;
         e->joined = std::move(chain.joined);
@@ -539,21 +596,21 @@ std::unique_ptr<OperatorExpression> codegen::createNeg(JobState& job, const Expr
     // magnitude as a long and compute in long with it.
     auto negated = std::make_unique<OperatorExpression>(
         "-" + e.typeset, grouped(e.code == kLeastIntegerMagnitude ? "-2147483647 - 1" : "-" + e.code), t);
-    takeEffects(*negated, {&e});
+    takeEffects(job, *negated, {&e});
     return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createLogicalNot(JobState& job, const Expression& e) {
     Type* t = typeOrUnknown(job, e)->checkNot(job);
     auto negated = std::make_unique<OperatorExpression>("~" + e.typeset, grouped("!" + e.code), t);
-    takeEffects(*negated, {&e});
+    takeEffects(job, *negated, {&e});
     return negated;
 }
 
 std::unique_ptr<OperatorExpression> codegen::createParenExpr(JobState& job, const Expression& e) {
     auto inner = std::make_unique<OperatorExpression>("(" + e.typeset + ")", "(" + e.code + ")",
                                                       typeOrUnknown(job, e)->self());
-    takeEffects(*inner, {&e});
+    takeEffects(job, *inner, {&e});
     return inner;
 }
 
@@ -570,7 +627,7 @@ std::unique_ptr<OperatorExpression> codegen::createIfThenElse(JobState& job, con
     auto choice = std::make_unique<OperatorExpression>(
         "If " + c.typeset + " Then " + typesetOf(t) + " Else " + typesetOf(e),
         grouped("(" + c.code + ")?" + codeOf(t) + ":" + elseSide(codeOf(e))), result);
-    takeEffects(*choice, {&c, t, e});
+    takeEffects(job, *choice, {&c, t, e});
     return choice;
 }
 
@@ -581,10 +638,15 @@ std::unique_ptr<OperatorExpression> codegen::createCall(JobState& job, const Exp
     std::string text = callCode.empty() ? e.code : "(" + callCode + "," + e.code + ")";
     auto value = std::make_unique<OperatorExpression>(e.typeset + ":" + typesetOf(p), text,
                                                       typeOrUnknown(job, e)->self());
-    takeEffects(*value, {&e});
+    takeEffects(job, *value, {&e});
     if (!callCode.empty()) {
         value->runsCall = true;
-        value->fixedValue = false;
+        OperandEffects effects = emit::effectsOf(job, *value);
+        if (call)
+            emit::addEffects(effects, call->effects);
+        else
+            effects.writesAny = true;
+        emit::setOrder(job, *value, std::move(effects), nullptr);
     }
     return value;
 }

@@ -9,6 +9,7 @@
 // as their first parameter (compiler/codegen/codegen.hpp); the fragments that
 // only the code generator makes are declared there too.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,45 @@ public:
     std::string beforeEntry;
 };
 
+// An owned object that is copied with its owner; null until made.
+template <typename T>
+class CopiedPointer {
+public:
+    CopiedPointer() = default;
+    CopiedPointer(const CopiedPointer& other) : object(other.object ? std::make_unique<T>(*other.object) : nullptr) {}
+    CopiedPointer(CopiedPointer&&) noexcept = default;
+    CopiedPointer& operator=(const CopiedPointer& other) {
+        object = other.object ? std::make_unique<T>(*other.object) : nullptr;
+        return *this;
+    }
+    CopiedPointer& operator=(CopiedPointer&&) noexcept = default;
+    const T* get() const { return object.get(); }
+    T& made() {
+        if (!object)
+            object = std::make_unique<T>();
+        return *object;
+    }
+    void reset() { object.reset(); }
+
+private:
+    std::unique_ptr<T> object;
+};
+
+// What computing a value reads and what the calls in it may write, for the
+// order of operands beside a value call: an operand is taken before a call
+// beside it only where the call may change what the operand reads
+// (compiler/codegen/written_order.cpp). Variables are their symbol nodes (as
+// Expression::wholeOf); each list holds a variable once and at most a few, a
+// flag standing for what passes that bound.
+struct OperandEffects {
+    std::vector<const void*> reads;   // the variables read, the indexes and pointers on the way among them
+    std::vector<const void*> writes;  // the variables the calls write, whole or in part
+    bool readsAny = false;            // any variable (past the bound)
+    bool readsReached = false;        // through a pointer, a reference parameter or a channel: what others reach
+    bool writesReached = false;       // any variable others reach: a procedure, a pointer or a reference written
+    bool writesAny = false;           // any variable at all: a procedure of the body, whose frame holds its locals
+};
+
 // The access record of a variable, parameter or constant: its QUV/E name [0],
 // its C++ access [1], its definition kind and its type (never owned). The code
 // generator makes the other access forms and the operator expressions from it.
@@ -54,11 +94,18 @@ public:
     // variable's node keeps, and in an operand made from it; null for a
     // field, an element, a dereference or any computed value.
     const void* wholeOf = nullptr;
-    // Whether computing the value runs a call (x : p(...)), which may write
-    // variables, read input or print; and whether it is fixed as written (a
-    // literal, or operators on literals only), which no call can change.
+    // Whether computing the value runs a call (?x : p(...)), which may write
+    // variables, read input or print.
     bool runsCall = false;
-    bool fixedValue = false;
+    // What computing the value reads and its calls write beyond the variable
+    // it is the whole of, and for a designator the variable it names a part
+    // of; worked out only in a body that holds a value call, and empty where
+    // there is nothing to tell (compiler/codegen/written_order.cpp).
+    struct Order {
+        OperandEffects effects;
+        const void* partOf = nullptr;
+    };
+    CopiedPointer<Order> order;
 };
 
 namespace CodeNames {

@@ -154,6 +154,21 @@ struct ProgramNames {
 // quietly, writing no file it had not finished.
 struct JobStopped {};
 
+// What the code generator asks the tree walker of the body being walked, to
+// tell which operands a call may change.
+class CallReach {
+public:
+    // Whether a procedure the body calls may write the variable: one not the
+    // body's own local or value parameter, or one the file hands out by
+    // reference or address.
+    virtual bool reachedByCalls(const void* variable) = 0;
+    // Whether the procedure sees the body's own variables through its frame.
+    virtual bool seesBody(const void* procedure) = 0;
+
+protected:
+    ~CallReach() = default;
+};
+
 class JobState : public DiagnosticSink {
 public:
     // The host's diagnostic hook; null skips it.
@@ -207,6 +222,27 @@ public:
     void notePendingChannel(const std::string& process, const std::string& formal, const std::string& peer,
                             const std::string& peerFormal);
     ProcessRegistry& getProcessRegistry() { return processRegistry; }
+
+    // Set by the walker while it walks; without it every variable counts as
+    // reached by every call.
+    CallReach* callReach = nullptr;
+    // Whether the body being walked holds a value call: only there can an
+    // operand need to be taken first, and only there are the operands'
+    // effects worked out.
+    bool orderOperands = true;
+    // The temporaries that operands taken before a call are kept in
+    // (compiler/codegen/written_order.cpp): declared once for the body being
+    // walked, before its statements, and used again by each of its
+    // statements, as one statement's values are all used before the next runs.
+    struct Temporaries {
+        std::string declarations;
+        // By declared type: the names made, and how many the statement uses.
+        struct Names {
+            std::vector<std::string> names;
+            std::size_t used = 0;
+        };
+        std::unordered_map<std::string, Names> byType;
+    } temporaries;
     const std::vector<ProgramRecord>& getPrograms() const { return programs; }
 
 protected:

@@ -128,6 +128,24 @@ private:
 	void noteBuiltinWrites(const std::vector<Expression*>& targets);
 	// Whether another process may reach the variable an equation writes.
 	bool reachableElsewhere(const Expression* target);
+	bool variableReachedElsewhere(const VarNode* node);
+	// Tells the code generator whether the algorithmic part about to be
+	// walked holds a value call (JobState::orderOperands).
+	void noteValueCalls(ANTLR_USE_NAMESPACE(antlr)RefAST algorithmicPart);
+	// Tells the code generator what a call in the body being walked may
+	// write (CallReach): what another process may reach, and through its
+	// frame a procedure of the body's own %Proc part the body's variables.
+	struct BodyReach : CallReach {
+		BodyReach() = default;
+		BodyReach(const BodyReach&) = delete;
+		BodyReach& operator=(const BodyReach&) = delete;
+		~BodyReach() { if (job && job->callReach == this) job->callReach = nullptr; }
+		bool reachedByCalls(const void* variable) override;
+		bool seesBody(const void* procedure) override;
+		QUVTreeWalk* walker = nullptr;
+		JobState* job = nullptr;
+	};
+	BodyReach bodyReach;
 	// The tree of the file being walked and, once first asked, what of it
 	// another process can reach: everything where the file takes an address,
 	// else the variables it hands to a procedure or process by reference
@@ -446,6 +464,7 @@ proDeclaration[CodeFragment* f, int kind]
 			{ noteNewDecs(node, procedure); }
 			( localVariableDeclarationPart[&locals] )?
 			( procDeclarationPart[&procs] )?
+			{ noteValueCalls(_t); }
 			algorithmicPart[&body]
 		)
 		{
@@ -457,6 +476,7 @@ proDeclaration[CodeFragment* f, int kind]
 			found = refName[name, REF_PROCESS] { node = enterProcedure(found, DEF_PROCESS); noteNewDecs(node, process); }
 			( localVariableDeclarationPart[&locals] )?
 			( procDeclarationPart[&procs] )?
+			{ noteValueCalls(_t); }
 			algorithmicPart[&body]
 		)
 		{
@@ -682,6 +702,7 @@ algorithmicPart[AlgorithmicPart* f]
 conditionalElement returns [std::unique_ptr<ConditionalElement> result]
 {
 	enterRule("conditionalElement");
+	codegen::releaseTemporaries(*job);
 	std::string label;
 	std::unique_ptr<OperatorExpression> c;
 	std::unique_ptr<Statement> a;
@@ -701,6 +722,7 @@ condition returns [std::unique_ptr<OperatorExpression> e]
 statement returns [std::unique_ptr<Statement> result]
 {
 	enterRule("statement");
+	codegen::releaseTemporaries(*job);
 	Nesting nesting(nestDepth, _t && _t->getType() != ATOM_STAT);
 	std::string label;
 	std::unique_ptr<OperatorExpression> c, until;

@@ -40,6 +40,9 @@ void QUVTreeWalk::startProgram(JobState& compileJob, antlr::RefAST tree)
     // The tree outlives the walk, which looks at it only while it runs.
     fileTree = asQuvAst(tree.get());
     handedOut.reset();
+    bodyReach.walker = this;
+    bodyReach.job = job;
+    job->callReach = &bodyReach;
     // The groups of type copies are numbered per tree.
     job->forgetTypeCopies();
     fileName = job->getFileName();
@@ -187,7 +190,12 @@ const QUV_AST* designatedName(const QUV_AST* designator)
 bool QUVTreeWalk::reachableElsewhere(const Expression* target)
 {
     const auto* node = static_cast<const VarNode*>(target->wholeOf);
-    if (!node || (target->getAttribute() != DEF_LOCAL && target->getAttribute() != DEF_VALUE_PARAM))
+    return !node || variableReachedElsewhere(node);
+}
+
+bool QUVTreeWalk::variableReachedElsewhere(const VarNode* node)
+{
+    if (node->getDefType() != DEF_LOCAL && node->getDefType() != DEF_VALUE_PARAM)
         return true;
     const BlockNode* holder = node->getParent();
     if (holder != symbols->getCurrent() ||
@@ -209,6 +217,35 @@ bool QUVTreeWalk::reachableElsewhere(const Expression* target)
     return handedOut->takesAddresses || handedOut->byReference.count(node->getName()) > 0;
 }
 
+void QUVTreeWalk::noteValueCalls(antlr::RefAST algorithmicPart)
+{
+    bool holds = false;
+    if (const QUV_AST* part = asQuvAst(algorithmicPart.get()))
+        visitBelow(part, [&holds](const QUV_AST* at) {
+            holds = at->nodeType() == COLON;
+            return holds ? TreeVisit::Stop : TreeVisit::Descend;
+        });
+    job->orderOperands = holds;
+}
+
+// Of the body's own variables, a procedure of another body reaches those the
+// file hands out, as another process does; one of the body's %Proc part
+// (or nested in one) reaches them all through the frames.
+bool QUVTreeWalk::BodyReach::reachedByCalls(const void* variable)
+{
+    return walker->variableReachedElsewhere(static_cast<const VarNode*>(variable));
+}
+
+bool QUVTreeWalk::BodyReach::seesBody(const void* procedure)
+{
+    const BlockNode* body = walker->symbols->getCurrent();
+    for (const BlockNode* holder = static_cast<const ProNode*>(procedure)->getParent(); holder;
+         holder = holder->getParent())
+        if (holder == body)
+            return true;
+    return false;
+}
+
 void QUVTreeWalk::leaveProcedure(ProNode* node, int kind)
 {
     if (node)
@@ -220,6 +257,7 @@ void QUVTreeWalk::emitFrame(CodeFragment* f, ProNode* node, const std::string& n
 {
     std::string declarations;
     declarations.swap(bodyDeclarations);
+    declarations += codegen::takeTemporaries(*job);
     if (!node)
         return;
     body->prependDeclarations(declarations);

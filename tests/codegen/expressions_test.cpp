@@ -137,11 +137,11 @@ TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
     using Op = codegen::BinaryOperator;
     Type* arr = job.types().makeArray(I, 2);
     OperatorExpression s("s", "_s", S), i("i", "_i", I), b("b", "_b", B), f("f", "_f", F), v("v", "_v", arr);
-    // Operands that run a call, and a literal, which no call changes.
+    // Operands that run a call (writing only what they name), and a
+    // literal, which no call changes.
     OperatorExpression call("c", "(_proc_p_0(NULL),_c)", I), arrays("w", "(_proc_p_0(NULL),_w)", arr);
     OperatorExpression one("1", "1", I);
     call.runsCall = arrays.runsCall = true;
-    one.fixedValue = true;
     struct Step {
         Op op;
         const OperatorExpression* right;
@@ -187,13 +187,83 @@ TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
                 codegen::extendChain(job, built, chain.steps[k].op, chain.steps[k].right ? chain.steps[k].right : &none);
             const Owned got = codegen::finishChain(job, built);
             EXPECT_EQ(got->getTypeset(), want->getTypeset());
-            EXPECT_EQ(renumbered(got->getCode()), renumbered(want->getCode()));
+            // Operands taken first are flat steps in a chain, nested ones
+            // in the emitters' texts (ChainsTakeFirstOnlyWhatACallBesideMayChange).
+            if (got->getCode().find("_next_temp_") == std::string::npos)
+                EXPECT_EQ(renumbered(got->getCode()), renumbered(want->getCode()));
             EXPECT_EQ(got->runsCall, want->runsCall);
-            EXPECT_EQ(got->fixedValue, want->fixedValue);
             EXPECT_EQ(got->getType(), want->getType());
             EXPECT_EQ(details(), wantDetails);
         }
     }
+}
+
+// A call beside what it cannot change leaves it as written; before what it
+// writes, or beside another call, the chain so far is kept in a temporary,
+// each step after the last, none nested in another.
+TEST_F(ExpressionEmitters, ChainsTakeFirstOnlyWhatACallBesideMayChange) {
+    using Op = codegen::BinaryOperator;
+    int n = 0, k = 0, s = 0, u = 0;  // variables' identities
+    auto variable = [&](const char* name, const int* identity, Type* t) {
+        OperatorExpression v(name, std::string("_") + name, t);
+        v.order.made().effects.reads.push_back(identity);
+        return v;
+    };
+    auto builtin = [&](const char* text, const int* writes) {
+        OperatorExpression c(text, text, I);
+        c.runsCall = true;
+        c.order.made().effects.writes.push_back(writes);
+        return c;
+    };
+    OperatorExpression N = variable("n", &n, I), K = variable("k", &k, I), St = variable("s", &s, S);
+    OperatorExpression hundred("100", "100", I), strlenK = builtin("LK", &k), itocU = builtin("IU", &u);
+    OperatorExpression procedure("P", "P", I);
+    procedure.runsCall = true;
+    procedure.order.made().effects.writesReached = true;
+    struct Row {
+        const char* what;
+        const OperatorExpression* first;
+        std::vector<std::pair<Op, const OperatorExpression*>> steps;
+        const char* cpp;
+    };
+    const std::vector<Row> rows = {
+        {"n * 100 beside a call writing k", &N, {{Op::Mul, &hundred}, {Op::Add, &strlenK}}, "((_n * 100) + LK)"},
+        {"k after the call that writes it",
+         &N,
+         {{Op::Mul, &hundred}, {Op::Add, &strlenK}, {Op::Add, &K}},
+         "(_next_temp_1 = ((_n * 100) + LK), (_next_temp_1 + _k))"},
+        {"pairs of k and a call writing k",
+         &K,
+         {{Op::Add, &strlenK}, {Op::Add, &K}, {Op::Add, &strlenK}},
+         "(_next_temp_1 = _k, _next_temp_1 = (_next_temp_1 + LK), _next_temp_1 = (_next_temp_1 + _k), "
+         "(_next_temp_1 + LK))"},
+        {"a String beside a call writing another", &St, {{Op::Add, &itocU}, {Op::Add, &St}}, "((_s + quv_runtime::text(IU)) + _s)"},
+        {"two calls", &strlenK, {{Op::Add, &itocU}}, "(_next_temp_1 = LK, (_next_temp_1 + IU))"},
+        {"$C computes its left first", &strlenK, {{Op::Eq, &hundred}, {Op::And, &procedure}},
+         "((LK == 100) && P)"},
+        {"a local a procedure may reach", &N, {{Op::Add, &procedure}}, "(_next_temp_1 = _n, (_next_temp_1 + P))"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OperatorChain chain;
+        codegen::startChain(job, chain, std::make_unique<OperatorExpression>(*row.first));
+        for (const auto& step : row.steps)
+            codegen::extendChain(job, chain, step.first, step.second);
+        EXPECT_EQ(renumbered(codegen::finishChain(job, chain)->getCode()), row.cpp);
+    }
+
+    // The walker tells which variables a procedure reaches: not a local the
+    // file keeps to itself.
+    struct OwnLocals : CallReach {
+        bool reachedByCalls(const void*) override { return false; }
+        bool seesBody(const void*) override { return false; }
+    } ownLocals;
+    job.callReach = &ownLocals;
+    OperatorChain chain;
+    codegen::startChain(job, chain, std::make_unique<OperatorExpression>(N));
+    codegen::extendChain(job, chain, Op::Add, &procedure);
+    EXPECT_EQ(codegen::finishChain(job, chain)->getCode(), "(_n + P)");
+    job.callReach = nullptr;
 }
 
 struct UnaryCase {

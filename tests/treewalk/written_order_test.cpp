@@ -4,6 +4,8 @@
 // gives, while && and || still skip their right operand when the left decides.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "walk_helpers.hpp"
 
 namespace {
@@ -42,11 +44,14 @@ std::string orderProgram(const std::vector<OrderRow>& rows)
            "vals(%Inp/ v : Int) == [ %Loc [ z : Int ] %Stm [ "
            "LB = v1 => $O z = v * 10 + (?0 : strlen(v, \"abc\")) ^ $OLB = NEXT; LB = v2 => Writeln(z, \" \", v); "
            "LB = v3 => $OLB = RETURN ] ]; "
-           "outer( ) == [ %Loc [ o : String ] "
+           "outer( ) == [ %Loc [ o, y : String ] "
            "%Proc [ inner( ) == [ %Loc [ z : String ] %Stm [ "
            "LB = n1 => $O z = o + (?\"|\" : itoc(78, o)) ^ $OLB = NEXT; LB = n2 => Writeln(z, \" \", o); "
-           "LB = n3 => $OLB = RETURN ] ] ] "
-           "%Stm [ LB = o1 => $O o = \"old\" ^ $OLB = NEXT; LB = o2 => inner( ); LB = o3 => $OLB = RETURN ] ] "
+           "LB = n3 => $OLB = RETURN ] ]; "
+           "seto( ) == [ %Stm [ LB = m1 => $O o = \"new\" ^ $OLB = RETURN ] ] ] "
+           "%Stm [ LB = o1 => $O o = \"old\" ^ $OLB = NEXT; LB = o2 => inner( ); "
+           "LB = o3 => $O o = \"old\" ^ $OLB = NEXT; LB = o4 => $O y = o + (?\"|\" : seto( )) ^ $OLB = NEXT; "
+           "LB = o5 => Writeln(y, \" \", o); LB = o6 => $OLB = RETURN ] ] "
            "] "
            "[ %Loc [ s, t, u : String; n, m, k : Int; f, x : Float; b : Bool; e, ea, eb : Row; r, ra, rb : Rec ] "
            "%Stm [ " + body + "LB = fin => $OLB = RETURN ] ] ].";
@@ -76,7 +81,9 @@ TEST(WrittenOrderTest, EveryOperandBesideAValueCallThatWritesIt)
          "10 5\n"},
         {"a reference parameter", {"refs(%Iop/ s | w)", "Writeln(s)"}, "old| N\nN\n"},
         {"a value parameter", {"vals(%Inp/ 2 | v)"}, "20 3\n"},
-        {"a variable of the enclosing procedure", {"outer( )"}, "old| N\n"},
+        {"a variable of the enclosing procedure, and of the body its own procedure writes",
+         {"outer( )"},
+         "old| N\nold| new\n"},
         {"a call before what it writes", {"$O t = (?\"|\" : itoc(78, s)) + s" + then, "Writeln(t)"}, "|N\n"},
         {"two calls that print", {"$O t = (?\"a\" : write(\"1\")) + (?\"b\" : write(\"2\"))" + then, "Writeln(t)"},
          "12ab\n"},
@@ -126,25 +133,36 @@ TEST(WrittenOrderTest, EveryOperandBesideAValueCallThatWritesIt)
 }
 
 // Operands no call can change (literals, constants, whole variables passed
-// by reference), or beside no call, are computed as C++ will: the
-// translation takes nothing first.
+// by reference, what a built-in does not write, the body's own locals beside
+// a procedure of another body), or beside no call, are computed as C++ will:
+// the translation takes nothing first, and the program prints what the
+// written order gives.
 TEST(WrittenOrderTest, WhatNoCallCanChangeIsNotTakenFirst)
 {
     const std::string source =
-        "%Prog plain == [ ] [ %Glob [ Limit = 10 : Int ] %Proc [ "
+        "%Prog plain == [ ] [ %Glob [ Limit = 10 : Int ] %Var [ g : Int ] %Proc [ "
         "show(%Inp/ a : String; %Inp/ b : Int) == [ %Stm [ LB = h1 => $OLB = RETURN ] ]; "
-        "put(%Iop/ w : String; %Inp/ v : Int) == [ %Stm [ LB = q1 => $OLB = RETURN ] ] ] "
-        "[ %Loc [ s, t : String; n, m : Int ] %Stm [ "
-        "LB = a1 => $O s = \"a\" ^ $O n = 1 ^ $OLB = NEXT; "
+        "put(%Iop/ w : String; %Inp/ v : Int) == [ %Stm [ LB = q1 => $OLB = RETURN ] ]; "
+        "bump(%Inp/ v : Int) == [ %Stm [ LB = b1 => $O g = g + v ^ $OLB = RETURN ] ] ] "
+        "[ %Loc [ s, t, u : String; n, m, k : Int ] %Stm [ "
+        "LB = a1 => $O s = \"a\" ^ $O n = 1 ^ $O g = 0 ^ $OLB = NEXT; "
         "LB = a2 => $O m = 100 / (?n : strlen(n, s)) + 2 ^ $O t = \"x\" + (?s : itoc(66, s)) ^ $OLB = NEXT; "
         "LB = a3 => $O m = n * 2 + m ^ $O t = s + t + s ^ $O n = Limit * (?2 : strlen(m, s)) ^ $OLB = NEXT; "
         "LB = a4 => show(%Inp/ \"x\" | a; %Inp/ (?1 : itoc(66, s)) | b); "
         "LB = a5 => show(%Inp/ (?\"y\" : itoc(66, s)) | a; %Inp/ 2 | b); "
         "LB = a6 => put(%Iop/ t | w; %Inp/ (?1 : itoc(66, t)) | v); "
-        "LB = a7 => $OLB = RETURN ] ] ].";
+        "LB = a7 => $O m = n * 100 + (?0 : strlen(k, s)) ^ $O t = s + (?\"x\" : itoc(67, u)) ^ $OLB = NEXT; "
+        "LB = a8 => $O n = n * 10 + (?1 : bump(%Inp/ 4 | v)) ^ $OLB = NEXT; "
+        "LB = a9 => Writeln(m, \" \", n, \" \", k, \" \", t, \" \", u, \" \", g); "
+        "LB = a10 => $OLB = RETURN ] ] ].";
     Translation t = translate("plain", source);
     ASSERT_EQ(t.diagLines, "") << source;
+    // An operand taken first would be put into a temporary, "(_next_temp_N = ...".
+    EXPECT_FALSE(std::regex_search(t.cpp, std::regex("\\(_next_temp_[0-9]+ = "))) << t.cpp;
     EXPECT_EQ(t.cpp.find("[&](auto"), std::string::npos) << t.cpp;
+    ProgramRun run = buildAndRun(t, "plain", "", "");
+    ASSERT_EQ(run.compilerOutput, "");
+    EXPECT_EQ(run.out, "2000 201 1 Bx C 4\n");
 }
 
 }  // namespace
