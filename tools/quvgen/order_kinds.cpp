@@ -4,9 +4,12 @@
 // index of an element read there. The call is Itoc, Strlen, Read, Fread, or
 // a procedure of the piece writing its %Iop/ parameter or a shared Int; the
 // variable is a String, Int or Float local, a record's field, an array's
-// element, or a procedure's %Iop/ or %Inp/ parameter. What is read left of
-// the call is read before it writes: the model computes every operand, actual
-// and item in the order it is written, as the program must.
+// element, or a procedure's %Iop/ or %Inp/ parameter. A second piece of the
+// same rows puts value calls beside other value calls (two among one call's
+// actuals, two whose values are literals), first in a chain of operators
+// before a read of what they write, and in an array's index. What is read
+// left of the call is read before it writes: the model computes every
+// operand, actual and item in the order it is written, as the program must.
 #include "generator.hpp"
 
 #include <memory>
