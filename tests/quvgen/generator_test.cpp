@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,14 +362,13 @@ TEST(RandomPrograms, PrintTheOutputWrittenBesideThem)
     }
 }
 
-// Every program of seeds 1-150 that holds a local handed to another source
-// or value calls beside what they write, built and run: the model of each
-// form those pieces draw (an operand, an actual, an item, a parameter, an
-// element whose index the call writes) prints what the program prints.
-TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
+// Builds and runs every program of seeds FIRST .. FIRST+COUNT-1 that holds
+// one of KINDS: each prints what the model says it prints. Returns how many.
+std::size_t runPrograms(unsigned first, unsigned count, const std::set<std::string>& kinds)
 {
-    const RunResult listed = runCommand(std::string(QUVGEN_PATH) + " kinds 1 150");
-    ASSERT_EQ(listed.status, 0);
+    const RunResult listed =
+        runCommand(std::string(QUVGEN_PATH) + " kinds " + std::to_string(first) + " " + std::to_string(count));
+    EXPECT_EQ(listed.status, 0);
     std::vector<std::string> dirs;
     std::istringstream lines(listed.out);
     for (std::string line; std::getline(lines, line);) {
@@ -378,22 +378,43 @@ TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
         if (!(words >> what >> seed) || what != "seed")
             continue;
         while (words >> kind)
-            if (kind == "handed-local" || kind == "written-order") {
+            if (kinds.count(kind)) {
                 dirs.push_back(generateFiles(seed, std::to_string(seed)));
-                ASSERT_NE(dirs.back(), "") << seed;
+                EXPECT_NE(dirs.back(), "") << seed;
                 break;
             }
     }
-    EXPECT_GE(dirs.size(), 10u);
     const std::string library = runtimeLibrary();
     std::vector<std::future<std::string>> runs;
     for (const std::string& dir : dirs)
         runs.push_back(std::async(std::launch::async, buildAndRun, dir, library));
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         EXPECT_EQ(runs[i].get(), readFile(dirs[i] + "/r.expected")) << dirs[i];
-        if (!HasFailure())
+        if (!::testing::Test::HasFailure())
             runCommand("rm -rf " + dirs[i]);
     }
+    return dirs.size();
+}
+
+// Every program of seeds 1-150 that holds a local handed to another source
+// or value calls beside what they write, built and run: the model of each
+// form those pieces draw (an operand, an actual, an item, a parameter, an
+// element whose index the call writes) prints what the program prints.
+TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
+{
+    EXPECT_GE(runPrograms(1, 150, {"handed-local", "written-order"}), 10u);
+}
+
+// Likewise every program of seeds 1-40 holding value calls beside other
+// calls, first in a chain or in an index, waits whose guard does not hold,
+// a file read where letters stand, a channel of thousands of values,
+// channels of small arrays and records, or a test of a channel on which
+// exactly so many values wait.
+TEST(RandomPrograms, CallsWaitsFailedReadsAndChannelsPrintWhatTheModelSays)
+{
+    EXPECT_GE(runPrograms(1, 40,
+                          {"order-calls", "wait-guard", "file-failed-read", "channel-bulk", "channel-sizes", "channel-count"}),
+              10u);
 }
 
 // A program without some of its marked pieces is written from the same draws,

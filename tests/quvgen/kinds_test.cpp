@@ -69,7 +69,9 @@ TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
         EXPECT_GE(found->second, 30) << kind;
     }
     // The corners no other draw reaches, each in a few programs of a hundred.
-    for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string", "handed-local", "written-order"}) {
+    for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string", "handed-local", "written-order",
+                             "order-calls", "wait-guard", "file-failed-read", "channel-bulk", "channel-sizes",
+                             "channel-count"}) {
         const auto found = report.shares.find(kind);
         ASSERT_NE(found, report.shares.end()) << kind;
         EXPECT_GE(found->second, 50) << kind;
@@ -96,6 +98,12 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"record-string", std::regex("(^|\n)recs 1 0\nrecs 0 1\n")},
         {"handed-local", std::regex("(^|\n)handed ([a-z]{3})\nhanded \\2[a-z]\n")},
         {"written-order", std::regex("(^|\n)ord ")},
+        {"order-calls", std::regex("(^|\n)calls ")},
+        {"wait-guard", std::regex("(^|\n)wait -?[0-9]+ [0-9]+ [0-9.]*\n")},
+        {"file-failed-read", std::regex("(^|\n)fail \\[0\\]<1>-")},
+        {"channel-bulk", std::regex("(^|\n)bulk [0-9]{3,} [0-9]+ [a-z0-9]+\n")},
+        {"channel-sizes", std::regex("(^|\n)size [0-9.]+( [0-9.]+)*\n")},
+        {"channel-count", std::regex("(^|\n)count 1+ 0 [0-9]+ 2\n")},
     };
     std::map<std::string, int> met;
     for (const auto& seed : report.bySeed) {
@@ -134,7 +142,7 @@ TEST(RandomProgramKinds, HandedLocalsOwnerTakesNoAddress)
                       .status,
                   0);
         int owners = 0, keepers = 0;
-        for (int file = 1; file <= 4; ++file) {
+        for (int file = 1; file <= 8; ++file) {
             const std::string text = readFile(dir + "/r" + std::to_string(file) + ".e");
             if (text.find("Writeln(\"handed \"") == std::string::npos)
                 continue;
@@ -142,9 +150,11 @@ TEST(RandomProgramKinds, HandedLocalsOwnerTakesNoAddress)
             EXPECT_EQ(text.find('&'), std::string::npos) << "seed " << seed.first << ":\n" << text;
             EXPECT_NE(text.find("%Iop/ "), std::string::npos) << "seed " << seed.first;
         }
-        for (const char* file : {"/r.e", "/r1.e", "/r2.e", "/r3.e"})
+        for (const char* file : {"/r.e", "/r1.e", "/r2.e", "/r3.e", "/r4.e", "/r5.e"})
             keepers += readFile(dir + file).find(" : Point(String)") != std::string::npos;
-        EXPECT_EQ(owners, 1) << "seed " << seed.first;
+        // Two such pieces (one through a procedure now and then, one straight) have an owner each.
+        EXPECT_GE(owners, 1) << "seed " << seed.first;
+        EXPECT_LE(owners, 2) << "seed " << seed.first;
         EXPECT_GE(keepers, 1) << "seed " << seed.first;
         runCommand("rm -rf " + dir);
     }

@@ -3,12 +3,13 @@
 // the action that appends to its actual; a file that takes back characters
 // other than those it read, several in a row, at its start, in its middle and
 // after its end, and is asked for its end right after its last character and
-// right after a character put back there; a select whose alternatives are all
-// false until another process answers; records equal but for one String
-// field; a local String handed out by %Iop/ to another file of a project,
-// which keeps its address. Like the pieces of kinds.cpp, each draws from the
-// numbers of the pieces and has names of its own, so that the rest of a
-// program is drawn as it was without it.
+// right after a character put back there; a file read by Fread of numbers
+// where letters stand, asked for its end right after; a select whose
+// alternatives are all false until another process answers; records equal
+// but for one String field; a local String handed out by %Iop/ to another
+// file of a project, which keeps its address. Like the pieces of kinds.cpp,
+// each draws from the numbers of the pieces and has names of its own, so
+// that the rest of a program is drawn as it was without it.
 #include "generator.hpp"
 
 namespace quvgen {
@@ -224,6 +225,169 @@ void Generator::filePutBackKind()
     });
 }
 
+namespace {
+
+// The statements of a piece that reads a file where numbers are asked for
+// and letters stand, and what they give, run on the model of the file as
+// they are written: each read, Getc and Feof adds what it gave to a String.
+class FailedReads {
+public:
+    FailedReads(const std::string& text, const std::vector<std::string>& names)
+        : file_(text), f_(names[0]), c_(names[1]), w_(names[2]), n_(names[3]), x_(names[4]), t_(names[5]), b_(names[6]),
+          u_(names[7])
+    {
+    }
+    void getc()
+    {
+        add("Getc(" + f_ + ", " + c_ + ");", c_);
+        file_.get(c_value_);
+        joined_ += c_value_.s;
+    }
+    void word()
+    {
+        add("Fread(" + f_ + ", " + w_ + ");", "\"(\" + " + w_ + " + \")\"");
+        file_.read(w_value_);
+        joined_ += "(" + w_value_.s + ")";
+    }
+    // Fread of an Int, or of a Float: where no digit stands it fails, and
+    // the number read is 0.
+    void number(bool real)
+    {
+        const std::string& v = real ? x_ : n_;
+        Value& value = real ? x_value_ : n_value_;
+        add("Fread(" + f_ + ", " + v + ");", "\"[\" + " + v + " + \"]\"");
+        file_.read(value);
+        joined_ += "[" + shown(value) + "]";
+    }
+    void feof()
+    {
+        add("Feof(" + f_ + ", " + b_ + ");", "\"<\" + " + b_ + " + \">\"");
+        joined_ += std::string("<") + (closed_ || file_.endOrFailed() ? "1" : "0") + ">";
+    }
+    // Takes back a capital, or the character Getc read last (LAST).
+    void ungetc(bool last, const std::string& capital)
+    {
+        if (last) {
+            lines_.push_back("Ungetc(" + f_ + ", " + c_ + ");");
+        } else {
+            lines_.push_back("$O " + u_ + " = " + quoted(capital) + " ^ $OLB = NEXT;");
+            lines_.push_back("Ungetc(" + f_ + ", " + u_ + ");");
+        }
+        file_.putBack(last ? c_value_ : stringValue(capital));
+    }
+    void fclose()
+    {
+        lines_.push_back("Fclose(" + f_ + ");");
+        closed_ = true;
+    }
+    bool closed() const { return closed_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::string& joined() const { return joined_; }
+
+private:
+    void add(const std::string& call, const std::string& joined)
+    {
+        lines_.push_back(call);
+        lines_.push_back("$O " + t_ + " = " + t_ + " + " + joined + " ^ $OLB = NEXT;");
+    }
+    Console file_;
+    std::string f_, c_, w_, n_, x_, t_, b_, u_;
+    Value c_value_ = stringValue("-"), w_value_ = stringValue("-"), n_value_ = intValue(-1), x_value_ = floatValue(-1);
+    std::vector<std::string> lines_;
+    std::string joined_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+// A file of words, numbers and numbers with letters after them, read with
+// Fread of Ints and Floats where letters stand: the read fails, and Feof,
+// asked right after, must tell so; a Getc after it reads nothing, until a
+// character taken back clears the failure.
+void Generator::failedReadKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("file-failed-read");
+    static const std::vector<std::string> words = {"ab", "q", "xyz", "Hi", "no"}, numbers = {"12", "7", "305", "0"},
+                                          mixed = {"4ab", "x9", "25q", "0z"};
+    // Letters first, where the first read asks for a number.
+    std::string text = r.chance(70) ? r.pick(words) : r.chance(50) ? "x9" : "Hi7";
+    for (int n = 2 + r.below(4); n > 0; --n) {
+        const int form = r.below(5);
+        const std::string& token = form < 2 ? r.pick(words) : form < 4 ? r.pick(numbers) : r.pick(mixed);
+        text += (r.chance(25) ? "\n" : " ") + token;
+    }
+    const bool newline = r.chance(50);
+    std::vector<std::string> names;
+    for (const char* prefix : {"f", "v", "v", "v", "v", "v", "v", "v"})
+        names.push_back(kindName(prefix));
+    FailedReads s(text + (newline ? "\n" : ""), names);
+    s.number(r.chance(20));
+    s.feof();
+    s.getc();
+    if (r.chance(50))
+        s.feof();
+    for (int n = 5 + r.below(7); n > 0; --n) {
+        const int op = r.below(10);
+        if (op < 4) {
+            s.number(op == 3);
+            if (r.chance(80))
+                s.feof();
+            if (r.chance(60))
+                s.getc();
+            if (r.chance(40))
+                s.feof();
+        } else if (op < 6) {
+            s.getc();
+        } else if (op == 6) {
+            s.word();
+        } else {
+            s.ungetc(r.chance(40), capital(r.below(26)));
+            if (r.chance(50))
+                s.feof();
+        }
+    }
+    s.feof();
+    if (r.chance(30)) {
+        s.fclose();
+        s.feof();
+    }
+    const std::string printed = "fail " + s.joined() + "\n";
+    kindLocals_.push_back(names[0] + " : Stream");
+    kindLocals_.push_back(names[1] + ", " + names[2] + ", " + names[5] + ", " + names[7] + " : String");
+    kindLocals_.push_back(names[3] + " : Int");
+    kindLocals_.push_back(names[4] + " : Float");
+    kindLocals_.push_back(names[6] + " : Bool");
+    const std::vector<std::string> lines = s.lines();
+    const bool closed = s.closed();
+    const std::string f = names[0];
+    // Fwriteln writes the text's line ends as they are.
+    std::vector<std::string> parts;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    kindMain_.push_back([=] {
+        line("LB = " + kindLabel() + " => $O " + names[1] + " = \"-\" ^ $O " + names[2] + " = \"-\" ^ $O " + names[3] +
+             " = -1 ^ $O " + names[4] + " = -1.0 ^ $O " + names[5] + " = \"\" ^ $OLB = NEXT;");
+        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            line("LB = " + kindLabel() + " => " + (i + 1 < parts.size() || newline ? "Fwriteln(" : "Fwrite(") + f + ", " +
+                 quoted(parts[i]) + ");");
+        line("LB = " + kindLabel() + " => Fclose(" + f + ");");
+        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
+        for (const std::string& l : lines)
+            line("LB = " + kindLabel() + " => " + l);
+        if (!closed)
+            line("LB = " + kindLabel() + " => Fclose(" + f + ");");
+        line(writelnOf(kindLabel(), {"\"fail \"", names[5]}));
+        act([printed](Machine& m) { m.out += printed; });
+    });
+}
+
 // A process that asks another for a value and then selects: every
 // alternative is false until the answer arrives, which the other sends only
 // after counting for a while, so the select must wait for it. Each answer
@@ -351,7 +515,7 @@ void Generator::recordStringKind()
 // String. The action's commit puts the appended copy over that write; a
 // second round, without an append, shows the write landing. The keeper and
 // the writer are the main source's, or those of a %DProg source of their own.
-void Generator::handedLocalKind()
+void Generator::handedLocalKind(int viaPercent)
 {
     Rng& r = kinds_rng_;
     kinds_.insert("handed-local");
@@ -361,7 +525,7 @@ void Generator::handedLocalKind()
                       x = kindName("a"), w = kindName("a");
     const std::string before = letter(r.below(26)) + letter(r.below(26)), added = letter(r.below(26)),
                       put = std::string(static_cast<std::size_t>(1 + r.below(3)), 'Z'), later = letter(r.below(26));
-    const bool viaProcedure = r.chance(40), othersAppends = r.chance(40), fileOfItsOwn = r.chance(40);
+    const bool viaProcedure = r.chance(viaPercent), othersAppends = r.chance(40), fileOfItsOwn = r.chance(40);
     const std::string style = syn_ ? "Syn" : "Asyn";
     // The keeper started beside a process that does nothing: a parallel statement starts two.
     const std::string bind = "$O " + k + " == " + keeper + " ^ $O " + i + " == " + idle + " ^ ";

@@ -290,9 +290,20 @@ private:
     void filePutBackKind();
     void selectWaitsKind();
     void recordStringKind();
-    void handedLocalKind();
-    // order_kinds.cpp: value calls beside the operands they write.
-    void writtenOrderKind();
+    // A local handed to a process through a procedure in VIA_PERCENT of them.
+    void handedLocalKind(int viaPercent);
+    // corner_kinds.cpp: a file read where a number is asked for and letters stand.
+    void failedReadKind();
+    // flow_kinds.cpp: waits with guards, and channels carrying many values
+    // and values of every small size.
+    void waitGuardKind();
+    void waitForSenderKind();
+    void channelBulkKind();
+    void channelCountKind();
+    void channelSizesKind();
+    // order_kinds.cpp: value calls beside the operands they write; with
+    // CALLS, beside other calls, first in a chain and in an index.
+    void writtenOrderKind(bool calls);
     std::vector<std::string> kindSources_;  // %DProg sources of the pieces, after those of the program
 };
 

@@ -78,9 +78,29 @@ void Generator::drawKinds()
     if (kinds_rng_.chance(8))
         recordStringKind();
     if (kinds_rng_.chance(8))
-        handedLocalKind();
+        handedLocalKind(40);
     if (kinds_rng_.chance(9))
-        writtenOrderKind();
+        writtenOrderKind(false);
+    // What the ones above show seldom, drawn after them so that they stay
+    // as they were: value calls beside other calls, first in a chain and in
+    // an index; waits whose guard does not hold; a read that fails; channels
+    // of many values and of values of every small size; a local handed
+    // straight to a process.
+    if (kinds_rng_.chance(14))
+        writtenOrderKind(true);
+    if (kinds_rng_.chance(12))
+        waitGuardKind();
+    if (kinds_rng_.chance(10))
+        failedReadKind();
+    if (kinds_rng_.chance(10))
+        channelBulkKind();
+    if (kinds_rng_.chance(10))
+        channelSizesKind();
+    if (kinds_rng_.chance(8))
+        handedLocalKind(0);
+    // Only asynchronous sends leave values waiting while their sender goes on.
+    if (kinds_rng_.chance(20) && !syn_)
+        channelCountKind();
 }
 
 void Generator::kindStatements()

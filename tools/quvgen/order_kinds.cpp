@@ -4,9 +4,12 @@
 // index of an element read there. The call is Itoc, Strlen, Read, Fread, or
 // a procedure of the piece writing its %Iop/ parameter or a shared Int; the
 // variable is a String, Int or Float local, a record's field, an array's
-// element, or a procedure's %Iop/ or %Inp/ parameter. What is read left of
-// the call is read before it writes: the model computes every operand, actual
-// and item in the order it is written, as the program must.
+// element, or a procedure's %Iop/ or %Inp/ parameter. A second piece of the
+// same rows puts value calls beside other value calls (two among one call's
+// actuals, two whose values are literals), first in a chain of operators
+// before a read of what they write, and in an array's index. What is read
+// left of the call is read before it writes: the model computes every
+// operand, actual and item in the order it is written, as the program must.
 #include "generator.hpp"
 
 #include <memory>
@@ -108,6 +111,10 @@ public:
     }
 
     void row();
+    // A row of the piece of value calls beside calls and in indexes.
+    void callsRow();
+    // The word each line the piece prints starts with.
+    void tag(const std::string& word) { tag_ = word; }
 
     std::vector<std::string> locals() const
     {
@@ -139,7 +146,11 @@ private:
     // and the one that prints its two %Inp/ parameters of kind K.
     const std::vector<std::string>& setter(Kind k);
     const std::vector<std::string>& printer(Kind k);
+    // The procedure that prints its three %Inp/ parameters of kind K.
+    const std::vector<std::string>& printerOfThree(Kind k);
     Writer writer(const Place& w, bool inProcedure, bool index);
+    // The procedure that adds 7 to the piece's shared Int.
+    Writer bump();
     // The operand read left of the call, the variable the call writes (the
     // operand's own, or its index) and the call.
     struct Operand {
@@ -155,6 +166,16 @@ private:
     Row referenceActualRow();
     Row strlenTargetRow();
     Row itemsRow(Kind k);
+    Row actualCallsRow(Kind k);
+    Row chainRow(Kind k);
+    Row indexCallRow(Kind k);
+    Row literalCallsRow(Kind k);
+    // A second call that writes what O's call writes.
+    Writer again(const Operand& o);
+    // A call of the printer of kind K with ACTUALS, in the order written,
+    // each given to the formal its ORDER names; then AFTER runs.
+    Row printerCall(Kind k, const std::vector<Expr>& actuals, const std::vector<int>& order, const Action& after,
+                    const std::vector<Expr>& printed);
     // What a row prints after its call: the operand and the index the call wrote.
     static std::vector<Expr> afterCall(const Operand& o);
     // The elements of the String or the Int array, one of them at the index
@@ -165,11 +186,15 @@ private:
     };
     Indexed indexed();
     Action shows(const std::vector<Expr>& items) const;
-    static std::string writeln(const std::vector<std::string>& items) { return "Writeln(\"ord \", " + joined(items) + ");"; }
-    static std::string writeln(const std::vector<Expr>& items);
+    std::string writeln(const std::vector<std::string>& items) const
+    {
+        return "Writeln(\"" + tag_ + " \", " + joined(items) + ");";
+    }
+    std::string writeln(const std::vector<Expr>& items) const;
     static std::string joined(const std::vector<std::string>& items);
 
     Rng& r_;
+    std::string tag_ = "ord";
     std::function<std::string(const char*)> name_;
     std::function<std::string()> label_;
     TypeRef rec_, texts_, ints_;
@@ -198,7 +223,7 @@ std::string OrderDraw::joined(const std::vector<std::string>& items)
     return text;
 }
 
-std::string OrderDraw::writeln(const std::vector<Expr>& items)
+std::string OrderDraw::writeln(const std::vector<Expr>& items) const
 {
     std::vector<std::string> texts;
     for (const Expr& e : items)
@@ -273,6 +298,18 @@ const std::vector<std::string>& OrderDraw::printer(Kind k)
     return p;
 }
 
+const std::vector<std::string>& OrderDraw::printerOfThree(Kind k)
+{
+    std::vector<std::string>& p = callees_[std::string("show three ") + kindWord(k)];
+    if (!p.empty())
+        return p;
+    p = {name_("p"), name_("a"), name_("a"), name_("a")};
+    procedures_.push_back("\t\t" + p[0] + "(%Inp/ " + p[1] + " : " + kindWord(k) + "; %Inp/ " + p[2] + " : " +
+                          kindWord(k) + "; %Inp/ " + p[3] + " : " + kindWord(k) + ") == [ %Stm [ LB = " + label_() +
+                          " => " + writeln({p[1], p[2], p[3]}) + " LB = " + label_() + " => $OLB = RETURN ] ]\n");
+    return p;
+}
+
 // A call that writes W: an Int W that is an index (INDEX) gets 0, 1 or 2. A
 // procedure's body (IN_PROCEDURE) sees no file of the piece.
 Writer OrderDraw::writer(const Place& w, bool inProcedure, bool index)
@@ -323,19 +360,32 @@ Writer OrderDraw::writer(const Place& w, bool inProcedure, bool index)
             }};
 }
 
+Writer OrderDraw::bump()
+{
+    const Place g = at("g");
+    std::vector<std::string>& bump = callees_["bump"];
+    if (bump.empty()) {
+        bump = {name_("p")};
+        procedures_.push_back("\t\t" + bump[0] + "( ) == [ %Stm [ LB = " + label_() + " => $O " + g.text + " = " +
+                              g.text + " + 7 ^ $OLB = NEXT; LB = " + label_() + " => $OLB = RETURN ] ]\n");
+    }
+    return {bump[0] + "( )", [g](Machine& m) { g.at(m)->i = known(*g.at(m)).i + 7; }};
+}
+
+Writer OrderDraw::again(const Operand& o)
+{
+    if (o.written.text == at("g").text)
+        return bump();
+    return writer(o.written, false, o.written.text != o.read.text);
+}
+
 OrderDraw::Operand OrderDraw::operand(Kind k)
 {
     const int where = r_.below(k == Kind::Float ? 2 : 5);
     if (k == Kind::Int && where == 4) {
         // The program's variable a procedure writes.
         const Place g = at("g");
-        std::vector<std::string>& bump = callees_["bump"];
-        if (bump.empty()) {
-            bump = {name_("p")};
-            procedures_.push_back("\t\t" + bump[0] + "( ) == [ %Stm [ LB = " + label_() + " => $O " + g.text + " = " +
-                                  g.text + " + 7 ^ $OLB = NEXT; LB = " + label_() + " => $OLB = RETURN ] ]\n");
-        }
-        return {g, g, {bump[0] + "( )", [g](Machine& m) { g.at(m)->i = known(*g.at(m)).i + 7; }}};
+        return {g, g, bump()};
     }
     if (where == 3) {
         // An element whose index the call writes.
@@ -374,8 +424,9 @@ Action OrderDraw::shows(const std::vector<Expr>& items) const
     std::vector<std::function<Value(Machine&)>> values;
     for (const Expr& e : items)
         values.push_back(e.eval);
-    return [values](Machine& m) {
-        std::string text = "ord ";
+    const std::string tag = tag_;
+    return [values, tag](Machine& m) {
+        std::string text = tag + " ";
         for (std::size_t i = 0; i < values.size(); ++i)
             text += (i ? " " : "") + shown(values[i](m));
         m.out += text + "\n";
@@ -446,6 +497,7 @@ OrderDraw::Row OrderDraw::actualsRow(Kind k)
     const std::string readText = "%Inp/ " + read0.text + " | " + (readToA ? a : c),
                       callText = "%Inp/ " + call.text + " | " + (readToA ? c : a);
     const Action after = shows(afterCall(o));
+    const std::string tag = tag_;
     const auto first = (readFirst ? read0 : call).eval, second = (readFirst ? call : read0).eval;
     return {{p + "(" + (readFirst ? readText + "; " + callText : callText + "; " + readText) + ");",
              writeln(afterCall(o))},
@@ -453,7 +505,7 @@ OrderDraw::Row OrderDraw::actualsRow(Kind k)
                 const Value x = first(m), y = second(m);
                 const Value& got = readFirst ? x : y;
                 const Value& made = readFirst ? y : x;
-                m.out += "ord " + shown(readToA ? got : made) + " " + shown(readToA ? made : got) + "\n";
+                m.out += tag + " " + shown(readToA ? got : made) + " " + shown(readToA ? made : got) + "\n";
                 after(m);
             }};
 }
@@ -510,6 +562,186 @@ OrderDraw::Row OrderDraw::itemsRow(Kind k)
     const Operand o = operand(k);
     const std::vector<Expr> printed = {read(o.read), valueCall(literal(k), o.call), read(o.read)};
     return {{writeln(printed)}, shows(printed)};
+}
+
+OrderDraw::Row OrderDraw::printerCall(Kind k, const std::vector<Expr>& actuals, const std::vector<int>& order,
+                                      const Action& after, const std::vector<Expr>& printed)
+{
+    const std::vector<std::string> callee = actuals.size() == 3 ? printerOfThree(k) : printer(k);
+    std::string text;
+    std::vector<std::function<Value(Machine&)>> values;
+    for (std::size_t i = 0; i < actuals.size(); ++i) {
+        text += (i ? "; " : "") + std::string("%Inp/ ") + actuals[i].text + " | " +
+                callee[1 + static_cast<std::size_t>(order[i])];
+        values.push_back(actuals[i].eval);
+    }
+    const std::string tag = tag_;
+    return {{callee[0] + "(" + text + ");", writeln(printed)}, [=](Machine& m) {
+                // Computed as written, printed in the order of the formals.
+                std::vector<std::string> got(values.size());
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    got[static_cast<std::size_t>(order[i])] = shown(values[i](m));
+                std::string line = tag;
+                for (const std::string& g : got)
+                    line += " " + g;
+                m.out += line + "\n";
+                after(m);
+            }};
+}
+
+// Two value calls among the actuals of one call, each writing one variable,
+// and a read of that variable after the first: the first call's write must
+// come before the second call and the read, as written.
+OrderDraw::Row OrderDraw::actualCallsRow(Kind k)
+{
+    const Operand o = operand(k);
+    const Expr first = valueCall(literal(k), o.call);
+    const Writer w = again(o);
+    const bool reads = r_.chance(70);
+    const Expr second = valueCall(reads ? read(o.read) : literal(k), w);
+    const Expr later = read(o.read);
+    // A second call whose value is a literal shows its place only by what
+    // the read between the two finds.
+    const bool between = r_.chance(35) || !reads;
+    const std::vector<Expr> actuals =
+        between ? std::vector<Expr>{first, later, second} : std::vector<Expr>{first, second, later};
+    std::vector<int> order = {0, 1, 2};
+    for (int i = 2; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(r_.below(i + 1))]);
+    const std::vector<Expr> printed = afterCall(o);
+    return printerCall(k, actuals, order, shows(printed), printed);
+}
+
+// A value call first in a chain of operators, then a literal, then a read of
+// what the call writes: the chain must still take what is before the read
+// first. A String chain joins an Int or Float read as its text.
+OrderDraw::Row OrderDraw::chainRow(Kind k)
+{
+    const Operand o = operand(k);
+    const bool text = k != Kind::String && r_.chance(60);
+    const Kind result = text ? Kind::String : k;
+    const Expr call = valueCall(literal(result), o.call);
+    const bool minus = result != Kind::String && r_.chance(30);
+    Expr e = binary(call, minus ? "-" : "+", literal(result));
+    if (r_.chance(30))
+        e = binary(e, "+", literal(result));
+    // A String read as it is is read where + reads it, after both operands:
+    // a String made of it is computed where it stands.
+    Expr later = read(o.read);
+    if (k == Kind::String && r_.chance(50))
+        later = bracketed(binary(later, "+", literal(k)));
+    e = binary(e, "+", later);
+    if (r_.chance(30))
+        e = binary(e, "+", literal(result));
+    const Place d = at(result == Kind::String ? "t" : result == Kind::Int ? "m" : "x");
+    std::vector<Expr> printed = afterCall(o);
+    printed.insert(printed.begin(), read(d));
+    if (!text && r_.chance(35)) {
+        // The chain handed to a procedure beside the variable it read.
+        const Expr other = read(o.read);
+        const bool chainFirst = r_.chance(70);
+        return printerCall(result, chainFirst ? std::vector<Expr>{e, other} : std::vector<Expr>{other, e},
+                           {0, 1}, shows(afterCall(o)), afterCall(o));
+    }
+    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
+    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
+                assign(m);
+                show(m);
+            }};
+}
+
+// An element whose index holds a value call, beside a read of what the call
+// writes: the read, written first, comes before the call.
+OrderDraw::Row OrderDraw::indexCallRow(Kind k)
+{
+    const Kind element = k == Kind::Int ? Kind::Int : Kind::String;
+    const Operand o = operand(element);
+    const Place array = at(element == Kind::String ? "e" : "i");
+    const int index = r_.below(3);
+    const Expr call = valueCall(constant(Kind::Int, num(index), intValue(index)), o.call);
+    const auto base = array.at;
+    const auto position = call.eval;
+    const Expr indexed = {array.text + "[" + call.text + "]", kPrimary, element, [base, position](Machine& m) {
+                              const std::size_t n = static_cast<std::size_t>(known(position(m)).i);
+                              return base(m)->items.at(n);
+                          }};
+    const std::string key = element == Kind::String ? "e" : "i";
+    std::vector<Expr> printed = {read(at(key + ".0")), read(at(key + ".1")), read(at(key + ".2"))};
+    const std::vector<Expr> after = afterCall(o);
+    printed.insert(printed.end(), after.begin(), after.end());
+    if (r_.chance(35)) {
+        const bool readFirst = r_.chance(80);
+        const Expr left = read(o.read);
+        return printerCall(element, readFirst ? std::vector<Expr>{left, indexed} : std::vector<Expr>{indexed, left},
+                           {0, 1}, shows(printed), printed);
+    }
+    // The read with a literal after it: a String so made is computed where
+    // it stands, not where the operator at last reads it.
+    Expr left = read(o.read);
+    if (element == Kind::String)
+        left = binary(left, "+", literal(element));
+    const Expr e = binary(left, "+", indexed);
+    const Place d = at(element == Kind::String ? "t" : "m");
+    printed.insert(printed.begin(), read(d));
+    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
+    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
+                assign(m);
+                show(m);
+            }};
+}
+
+// Two value calls whose values are literals, both writing one variable,
+// beside each other in an operator or among a call's actuals: the first
+// written runs first, though neither value depends on the other.
+OrderDraw::Row OrderDraw::literalCallsRow(Kind k)
+{
+    const Operand o = operand(k);
+    const bool text = k != Kind::String && r_.chance(40);
+    const Kind result = text ? Kind::String : k;
+    const Expr first = valueCall(literal(result), o.call);
+    const Writer w = again(o);
+    const Expr second = valueCall(literal(result), w);
+    const std::vector<Expr> after = afterCall(o);
+    if (r_.chance(40))
+        return printerCall(result, {first, second}, r_.chance(50) ? std::vector<int>{0, 1} : std::vector<int>{1, 0},
+                           shows(after), after);
+    Expr e = binary(first, "+", second);
+    if (r_.chance(40))
+        e = binary(e, "+", read(o.read));
+    const Place d = at(result == Kind::String ? "t" : result == Kind::Int ? "m" : "x");
+    std::vector<Expr> printed = after;
+    printed.insert(printed.begin(), read(d));
+    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
+    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
+                assign(m);
+                show(m);
+            }};
+}
+
+void OrderDraw::callsRow()
+{
+    static const Kind kinds[] = {Kind::String, Kind::Int, Kind::Int, Kind::Float};
+    const Kind k = kinds[r_.below(4)];
+    switch (r_.below(20)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: rows_.push_back(actualCallsRow(k)); break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9: rows_.push_back(chainRow(k)); break;
+    case 10:
+    case 11:
+    case 12:
+    case 13: rows_.push_back(indexCallRow(k)); break;
+    case 14:
+    case 15:
+    case 16: rows_.push_back(literalCallsRow(k)); break;
+    default: rows_.push_back(strlenTargetRow()); break;
+    }
 }
 
 void OrderDraw::row()
@@ -578,13 +810,19 @@ Action OrderDraw::write(const std::function<void(const std::string&)>& line) con
 
 }  // namespace
 
-void Generator::writtenOrderKind()
+void Generator::writtenOrderKind(bool calls)
 {
-    kinds_.insert("written-order");
+    kinds_.insert(calls ? "order-calls" : "written-order");
     auto draw = std::make_shared<OrderDraw>(
         kinds_rng_, [this](const char* prefix) { return kindName(prefix); }, [this] { return kindLabel(); });
-    for (int n = 2 + kinds_rng_.below(4); n > 0; --n)
-        draw->row();
+    if (calls)
+        draw->tag("calls");
+    for (int n = (calls ? 3 : 2) + kinds_rng_.below(4); n > 0; --n) {
+        if (calls)
+            draw->callsRow();
+        else
+            draw->row();
+    }
     const std::vector<std::string> locals = draw->locals(), types = draw->types();
     kindLocals_.insert(kindLocals_.end(), locals.begin(), locals.end());
     kindTypes_.insert(kindTypes_.end(), types.begin(), types.end());

@@ -23,6 +23,12 @@
 //                         of their marked pieces, each left out alone, change
 //                         the output: what share of what a program computes
 //                         reaches what it prints
+//     quvgen kinds FIRST COUNT
+//                         the pieces each program of those seeds holds
+//                         (recursion, channel-many, order-calls, wait-guard,
+//                         file-failed-read, channel-bulk, channel-sizes, ...),
+//                         "seed SEED KIND...", then how many hold each,
+//                         "kind KIND PROGRAMS", and "programs COUNT"
 //
 // Both repeat one numbered unit (a procedure, every fourth time a process as
 // well; a struct and a function in C++) until the next one would not fit, and
