@@ -408,12 +408,14 @@ TEST(RandomPrograms, CornersOfTheOrderPrintWhatTheModelSays)
 // Likewise every program of seeds 1-40 holding value calls beside other
 // calls, first in a chain or in an index, waits whose guard does not hold,
 // a file read where letters stand, a channel of thousands of values,
-// channels of small arrays and records, or a test of a channel on which
-// exactly so many values wait.
+// channels of small arrays and records, a test of a channel on which
+// exactly so many values wait, or operands beside calls that reach them
+// through a frame, a reference parameter or a pointer.
 TEST(RandomPrograms, CallsWaitsFailedReadsAndChannelsPrintWhatTheModelSays)
 {
     EXPECT_GE(runPrograms(1, 40,
-                          {"order-calls", "wait-guard", "file-failed-read", "channel-bulk", "channel-sizes", "channel-count"}),
+                          {"order-calls", "wait-guard", "file-failed-read", "channel-bulk", "channel-sizes", "channel-count",
+                           "call-reach"}),
               10u);
 }
 

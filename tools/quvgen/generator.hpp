@@ -304,6 +304,9 @@ private:
     // order_kinds.cpp: value calls beside the operands they write; with
     // CALLS, beside other calls, first in a chain and in an index.
     void writtenOrderKind(bool calls);
+    // reach_kinds.cpp: operands beside calls that reach them through a frame,
+    // a reference parameter or a pointer.
+    void callReachKind();
     std::vector<std::string> kindSources_;  // %DProg sources of the pieces, after those of the program
 };
 

@@ -101,6 +101,9 @@ void Generator::drawKinds()
     // Only asynchronous sends leave values waiting while their sender goes on.
     if (kinds_rng_.chance(20) && !syn_)
         channelCountKind();
+    // Operands beside calls that reach what they read other than by name.
+    if (kinds_rng_.chance(12))
+        callReachKind();
 }
 
 void Generator::kindStatements()
