@@ -8,6 +8,7 @@
 
 #include "ide/wx/app.hpp"
 #include "ide/wx/error_log.hpp"
+#include "ide/wx/toolkit_leaks.hpp"
 #include "platform/thread.hpp"
 
 wxIMPLEMENT_APP_NO_MAIN(ide::CQuvBenchApp);
@@ -59,27 +60,8 @@ int main(int argc, char** argv)
     return result;
 }
 
-// A sanitized build's leak check looks past the caches the toolkit's
-// libraries keep for the life of the process (fonts, types, the session
-// bus), so that its verdict and the exit status it sets are about the IDE's
-// own memory. ORDER: the same libraries as the window tests' list
-// (tests/support/wx/window_test_main.cpp).
+// A sanitized build looks past the window toolkit's own caches only.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n"
-           "leak:libcairo.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libfreetype.so\n"
-           "leak:libatk-bridge-2.0.so\n"
-           "leak:libatspi.so\n"
-           "leak:libX11.so\n";
+    return toolkit::leakSuppressions();
 }

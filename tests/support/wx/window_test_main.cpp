@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "ide/wx/toolkit_leaks.hpp"
+
 namespace quv::test {
 
 const char* RequireDisplay()
@@ -45,25 +47,8 @@ int RunTestsUnderWx(wxApp* app, bool callOnInit, char* argv0, const char* displa
 
 } // namespace quv::test
 
-// The toolkit's libraries keep caches for the life of the process (fonts,
-// types, the session bus); the leak checker is told to look past them only.
-// Defined next to what every window test main calls, so it is always linked in.
+// A sanitized build looks past the window toolkit's own caches only.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n"
-           "leak:libcairo.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libfreetype.so\n"
-           "leak:libatk-bridge-2.0.so\n"
-           "leak:libatspi.so\n"
-           "leak:libX11.so\n";
+    return toolkit::leakSuppressions();
 }
