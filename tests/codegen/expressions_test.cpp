@@ -189,8 +189,9 @@ TEST_F(ExpressionEmitters, AChainOfOperatorsGivesWhatTheirEmittersGive) {
             EXPECT_EQ(got->getTypeset(), want->getTypeset());
             // Operands taken first are flat steps in a chain, nested ones
             // in the emitters' texts (ChainsTakeFirstOnlyWhatACallBesideMayChange).
-            if (got->getCode().find("_next_temp_") == std::string::npos)
+            if (got->getCode().find("_next_temp_") == std::string::npos) {
                 EXPECT_EQ(renumbered(got->getCode()), renumbered(want->getCode()));
+            }
             EXPECT_EQ(got->runsCall, want->runsCall);
             EXPECT_EQ(got->getType(), want->getType());
             EXPECT_EQ(details(), wantDetails);

@@ -246,10 +246,11 @@ TEST(BadInputs, QuvdumpNeverTranslatesOverItsSource) {
         SCOPED_TRACE(std::string(c.source) + " with " + (c.output ? c.output : "its own name"));
         TempFolder dir;
         writeBytes(dir / c.source, kSource);
-        if (c.output)
+        if (c.output) {
             ASSERT_EQ(c.symbolic ? symlink(c.source, (dir / c.output).c_str())
                                  : link((dir / c.source).c_str(), (dir / c.output).c_str()),
                       0);
+        }
         const std::string replaced = c.output ? c.output : c.source;
         const Ran r = runIn(dir, std::string(QUVDUMP_PATH) + " translate " + c.source);
         EXPECT_EQ(r.status, 2);
@@ -330,8 +331,9 @@ TEST(BadInputs, AnOutputNeverReplacesAnInput) {
                 writeBytes(dir / source.first, source.second);
                 names.push_back(source.first);
             }
-            if (c.link)
+            if (c.link) {
                 ASSERT_EQ(symlink(names[1].c_str(), (dir / c.link).c_str()), 0);
+            }
             writeBytes(dir / (c.project + ".prj"), projectOf(names));
             const Ran r = runIn(dir, toolchain + QUVC_PATH " " + verb + " " + c.project + ".prj");
             EXPECT_EQ(r.status, 1);

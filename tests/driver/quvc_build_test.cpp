@@ -354,8 +354,9 @@ TEST_F(QuvcBuild, ABuildWithoutItsToolChainNamesTheVariableAndTheFile) {
         EXPECT_NE(r.out.find("\nERROR! " + c.line + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("ERROR! Q", r.out.find("ERROR! Q") + 1), std::string::npos) << r.out;
         // make that cannot start is told in the system's words first.
-        if (c.line.rfind("QuvMakePath", 0) == 0)
+        if (c.line.rfind("QuvMakePath", 0) == 0) {
             EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line), std::string::npos) << r.out;
+        }
     }
 }
 

@@ -106,8 +106,9 @@ TEST_F(ShellLimits, WithoutThreadsTheToolsDoTheWorkOrSaySoInOneLine) {
             EXPECT_EQ(r.status, c.status) << r.out;
             const std::string diags = diagLines(r.out);
             EXPECT_EQ(std::count(diags.begin(), diags.end(), '\n'), c.diagnostics) << r.out;
-            if (c.diagnostics > 0)
+            if (c.diagnostics > 0) {
                 EXPECT_NE(diags.find(" 5 21 "), std::string::npos) << diags;
+            }
         }
     }
     EXPECT_TRUE(fs::exists(dir / "hello.cpp"));

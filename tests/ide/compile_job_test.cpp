@@ -272,8 +272,9 @@ TEST_F(CompileThreadTest, QuvcRefusesWhatTheIdeRefusesUnderAnyStackLimit)
         ASSERT_TRUE(thread.Start());
         thread.Join();
         places = sink.places;
-        if (depth == 3000)
+        if (depth == 3000) {
             EXPECT_FALSE(places.empty());
+        }
         for (const char* limit : {"8192", "unlimited", "1024", "512"}) {
             const std::string command =
                 underStackLimit(limit, "cd '" + folder_.string() + "' && " QUVC_PATH " check deep.e 2>/dev/null");

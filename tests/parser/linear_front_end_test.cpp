@@ -479,12 +479,16 @@ TEST(DeepTrees, QuvdumpPrintsADeepTree)
 
 // ---------------------------------------------------------------- the stack guard for later passes
 
+// Ends only by the guard's throw, which the compiler cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 int recurse(JobState& job, const StackGuard& guard, int depth)
 {
     guardStack(job, guard, "recurse", depth, 1, "t.e");
     volatile char frame[256] = {};
     return recurse(job, guard, depth + 1) + frame[depth % 256];
 }
+#pragma GCC diagnostic pop
 
 TEST(StackGuardUse, ARecursivePassEndsWithOneDiagnostic)
 {

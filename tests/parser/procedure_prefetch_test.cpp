@@ -179,8 +179,9 @@ TEST(ProcedurePrefetch, LongProgramsWithErrorsAnywhereParseAsTheParserParsesThem
             taken += expectSameParse(longProgram(40, at, row.from, row.to),
                                      std::string(row.what) + " in declaration " + std::to_string(at));
     // Where there are threads to parse ahead, they did.
-    if (usableCpus() >= 2)
+    if (usableCpus() >= 2) {
         EXPECT_GT(taken, 0);
+    }
 }
 
 // Name lists whose copies pass the parser's allowance only when counted from

@@ -265,8 +265,9 @@ TEST(SafeWrite, NamesAsLongAsTheFolderTakes) {
                     put(dir.file(name), "old\n", 0640);
                 ASSERT_TRUE(w.write(dir.file(name)));
                 EXPECT_EQ(get(dir.file(name)), w.expected(existing ? "old\n" : ""));
-                if (existing)
+                if (existing) {
                     EXPECT_EQ(statOf(dir.file(name)).st_mode & 07777, 0640u);
+                }
                 EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{name});
             }
         }

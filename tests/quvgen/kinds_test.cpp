@@ -104,7 +104,7 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"channel-bulk", std::regex("(^|\n)bulk [0-9]{3,} [0-9]+ [a-z0-9]+\n")},
         {"channel-sizes", std::regex("(^|\n)size [0-9.]+( [0-9.]+)*\n")},
         {"channel-count", std::regex("(^|\n)count 1+ 0 [0-9]+ 2\n")},
-        {"call-reach", std::regex("(^|\n)reach ([a-z]{2})\| \2[A-Z]\nreach \2[A-Z]\| \2[A-Z]{2}\n")},
+        {"call-reach", std::regex("(^|\n)reach ([a-z]{2})\\| \\2[A-Z]\nreach \\2[A-Z]\\| \\2[A-Z]{2}\n")},
     };
     std::map<std::string, int> met;
     for (const auto& seed : report.bySeed) {

@@ -256,8 +256,9 @@ TEST(StreamsTest, WrittenProgramsRun)
         ASSERT_EQ(run.compilerOutput, "");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, row.out);
-        if (!row.written.empty())
+        if (!row.written.empty()) {
             EXPECT_EQ(readFile(t.folder + "/n.txt"), row.written);
+        }
     }
 }
 
