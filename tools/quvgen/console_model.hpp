@@ -30,6 +30,8 @@ public:
     void putBack(const Value& source);
     // Feof of a file that is open: a read met the end or failed.
     bool endOrFailed() const { return failed_ || atEnd_; }
+    // The characters still to read, those put back first.
+    std::string rest() const { return std::string(pushed_.rbegin(), pushed_.rend()) + data_.substr(pos_); }
 
 private:
     static constexpr int kEnd = -1;

@@ -71,70 +71,100 @@ void Generator::iopAppendKind()
 
 namespace {
 
+// The variables of a file piece: the stream, the String Getc reads into, the
+// one that holds a character to take back, the word Fread reads, the Int and
+// the Float it reads (where the piece reads numbers), the String that gathers
+// what was read and the Bool Feof gives.
+struct FileNames {
+    std::string f, c, u, w, n, x, t, b;
+};
+
 // The statements of a file piece and what they print, run on the model of
 // the file as they are written: each Getc, Fread and Feof adds what it gave
 // to a String, which the piece prints at its end.
 class FileScript {
 public:
-    FileScript(const std::string& text, const std::vector<std::string>& names)
-        : file_(text), rest_(text), f_(names[0]), c_(names[1]), u_(names[2]), w_(names[3]), t_(names[4]), b_(names[5])
-    {
-    }
+    FileScript(const std::string& text, FileNames names) : file_(text), v_(std::move(names)) {}
     void getc()
     {
-        add("Getc(" + f_ + ", " + c_ + ");", "$O " + t_ + " = " + t_ + " + " + c_);
+        add("Getc(" + v_.f + ", " + v_.c + ");", v_.c);
         file_.get(c_value_);
-        if (!rest_.empty())
-            rest_.erase(0, 1);
         joined_ += c_value_.s;
     }
     // Takes back CH; an empty CH: the character Getc read last.
     void ungetc(const std::string& ch)
     {
         if (ch.empty()) {
-            lines_.push_back("Ungetc(" + f_ + ", " + c_ + ");");
+            lines_.push_back("Ungetc(" + v_.f + ", " + v_.c + ");");
         } else {
-            lines_.push_back("$O " + u_ + " = " + quoted(ch) + " ^ $OLB = NEXT;");
-            lines_.push_back("Ungetc(" + f_ + ", " + u_ + ");");
+            lines_.push_back("$O " + v_.u + " = " + quoted(ch) + " ^ $OLB = NEXT;");
+            lines_.push_back("Ungetc(" + v_.f + ", " + v_.u + ");");
         }
-        const Value back = ch.empty() ? c_value_ : stringValue(ch);
-        file_.putBack(back);
-        rest_.insert(0, 1, back.s[0]);
+        file_.putBack(ch.empty() ? c_value_ : stringValue(ch));
     }
-    void fread()
+    void word()
     {
-        add("Fread(" + f_ + ", " + w_ + ");", "$O " + t_ + " = " + t_ + " + \"(\" + " + w_ + " + \")\"");
+        add("Fread(" + v_.f + ", " + v_.w + ");", "\"(\" + " + v_.w + " + \")\"");
         file_.read(w_value_);
-        const std::size_t word = rest_.find_first_not_of(" \n");
-        rest_.erase(0, word == std::string::npos ? rest_.size() : rest_.find_first_of(" \n", word));
         joined_ += "(" + w_value_.s + ")";
+    }
+    // Fread of an Int, or of a Float: where no digit stands it fails, and
+    // the number read is 0.
+    void number(bool real)
+    {
+        const std::string& v = real ? v_.x : v_.n;
+        Value& value = real ? x_value_ : n_value_;
+        add("Fread(" + v_.f + ", " + v + ");", "\"[\" + " + v + " + \"]\"");
+        file_.read(value);
+        joined_ += "[" + shown(value) + "]";
     }
     void feof()
     {
-        add("Feof(" + f_ + ", " + b_ + ");", "$O " + t_ + " = " + t_ + " + \"<\" + " + b_ + " + \">\"");
+        add("Feof(" + v_.f + ", " + v_.b + ");", "\"<\" + " + v_.b + " + \">\"");
         joined_ += std::string("<") + (closed_ || file_.endOrFailed() ? "1" : "0") + ">";
     }
     void fclose()
     {
-        lines_.push_back("Fclose(" + f_ + ");");
+        lines_.push_back("Fclose(" + v_.f + ");");
         closed_ = true;
     }
-    // The characters still to read, those taken back first.
-    const std::string& rest() const { return rest_; }
-    bool closed() const { return closed_; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::string rest() const { return file_.rest(); }
     const std::string& joined() const { return joined_; }
 
+    // The statements of the piece: TEXT, and a line end after it where
+    // NEWLINE, written to the file, which is opened again for what the
+    // script does and closed at the end where the script did not.
+    std::vector<std::string> statements(const std::string& text, bool newline) const
+    {
+        const std::string& f = v_.f;
+        std::vector<std::string> all = {"Fopen(" + f + ", \"" + f + ".txt\");"};
+        // Fwriteln writes the text's line ends as they are.
+        for (std::size_t at = 0;;) {
+            const std::size_t end = text.find('\n', at);
+            const std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            all.push_back(std::string(end != std::string::npos || newline ? "Fwriteln(" : "Fwrite(") + f + ", " +
+                          quoted(part) + ");");
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        all.push_back("Fclose(" + f + ");");
+        all.push_back("Fopen(" + f + ", \"" + f + ".txt\");");
+        all.insert(all.end(), lines_.begin(), lines_.end());
+        if (!closed_)
+            all.push_back("Fclose(" + f + ");");
+        return all;
+    }
+
 private:
-    void add(const std::string& call, const std::string& join)
+    void add(const std::string& call, const std::string& joined)
     {
         lines_.push_back(call);
-        lines_.push_back(join + " ^ $OLB = NEXT;");
+        lines_.push_back("$O " + v_.t + " = " + v_.t + " + " + joined + " ^ $OLB = NEXT;");
     }
     Console file_;
-    std::string rest_;
-    std::string f_, c_, u_, w_, t_, b_;
-    Value c_value_ = stringValue("-"), w_value_ = stringValue("-");
+    FileNames v_;
+    Value c_value_ = stringValue("-"), w_value_ = stringValue("-"), n_value_ = intValue(-1), x_value_ = floatValue(-1);
     std::vector<std::string> lines_;
     std::string joined_;
     bool closed_ = false;
@@ -156,7 +186,7 @@ void Generator::filePutBackKind()
     const std::string text = r.pick(texts) + (r.chance(50) ? "\n" : "");
     const std::string f = kindName("f"), c = kindName("v"), u = kindName("v"), w = kindName("v"), t = kindName("v"),
                       b = kindName("v");
-    FileScript s(text, {f, c, u, w, t, b});
+    FileScript s(text, {f, c, u, w, "", "", t, b});
     auto maybeFeof = [&](int percent) {
         if (r.chance(percent))
             s.feof();
@@ -181,7 +211,7 @@ void Generator::filePutBackKind()
     }
     while (!s.rest().empty()) {
         if (r.chance(20) && s.rest().find_first_not_of(" \n") != std::string::npos)
-            s.fread();
+            s.word();
         else
             s.getc();
     }
@@ -207,98 +237,16 @@ void Generator::filePutBackKind()
     kindLocals_.push_back(c + ", " + u + ", " + w + ", " + t + " : String");
     kindLocals_.push_back(b + " : Bool");
     const bool newline = text.back() == '\n';
-    const std::string written = newline ? text.substr(0, text.size() - 1) : text;
-    const std::vector<std::string> lines = s.lines();
-    const bool closed = s.closed();
+    const std::vector<std::string> statements =
+        s.statements(newline ? text.substr(0, text.size() - 1) : text, newline);
     kindMain_.push_back([=] {
         line("LB = " + kindLabel() + " => $O " + c + " = \"-\" ^ $O " + w + " = \"-\" ^ $O " + t + " = \"\" ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
-        line("LB = " + kindLabel() + " => " + (newline ? "Fwriteln(" : "Fwrite(") + f + ", " + quoted(written) + ");");
-        line("LB = " + kindLabel() + " => Fclose(" + f + ");");
-        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
-        for (const std::string& l : lines)
+        for (const std::string& l : statements)
             line("LB = " + kindLabel() + " => " + l);
-        if (!closed)
-            line("LB = " + kindLabel() + " => Fclose(" + f + ");");
         line(writelnOf(kindLabel(), {"\"file \"", t}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }
-
-namespace {
-
-// The statements of a piece that reads a file where numbers are asked for
-// and letters stand, and what they give, run on the model of the file as
-// they are written: each read, Getc and Feof adds what it gave to a String.
-class FailedReads {
-public:
-    FailedReads(const std::string& text, const std::vector<std::string>& names)
-        : file_(text), f_(names[0]), c_(names[1]), w_(names[2]), n_(names[3]), x_(names[4]), t_(names[5]), b_(names[6]),
-          u_(names[7])
-    {
-    }
-    void getc()
-    {
-        add("Getc(" + f_ + ", " + c_ + ");", c_);
-        file_.get(c_value_);
-        joined_ += c_value_.s;
-    }
-    void word()
-    {
-        add("Fread(" + f_ + ", " + w_ + ");", "\"(\" + " + w_ + " + \")\"");
-        file_.read(w_value_);
-        joined_ += "(" + w_value_.s + ")";
-    }
-    // Fread of an Int, or of a Float: where no digit stands it fails, and
-    // the number read is 0.
-    void number(bool real)
-    {
-        const std::string& v = real ? x_ : n_;
-        Value& value = real ? x_value_ : n_value_;
-        add("Fread(" + f_ + ", " + v + ");", "\"[\" + " + v + " + \"]\"");
-        file_.read(value);
-        joined_ += "[" + shown(value) + "]";
-    }
-    void feof()
-    {
-        add("Feof(" + f_ + ", " + b_ + ");", "\"<\" + " + b_ + " + \">\"");
-        joined_ += std::string("<") + (closed_ || file_.endOrFailed() ? "1" : "0") + ">";
-    }
-    // Takes back a capital, or the character Getc read last (LAST).
-    void ungetc(bool last, const std::string& capital)
-    {
-        if (last) {
-            lines_.push_back("Ungetc(" + f_ + ", " + c_ + ");");
-        } else {
-            lines_.push_back("$O " + u_ + " = " + quoted(capital) + " ^ $OLB = NEXT;");
-            lines_.push_back("Ungetc(" + f_ + ", " + u_ + ");");
-        }
-        file_.putBack(last ? c_value_ : stringValue(capital));
-    }
-    void fclose()
-    {
-        lines_.push_back("Fclose(" + f_ + ");");
-        closed_ = true;
-    }
-    bool closed() const { return closed_; }
-    const std::vector<std::string>& lines() const { return lines_; }
-    const std::string& joined() const { return joined_; }
-
-private:
-    void add(const std::string& call, const std::string& joined)
-    {
-        lines_.push_back(call);
-        lines_.push_back("$O " + t_ + " = " + t_ + " + " + joined + " ^ $OLB = NEXT;");
-    }
-    Console file_;
-    std::string f_, c_, w_, n_, x_, t_, b_, u_;
-    Value c_value_ = stringValue("-"), w_value_ = stringValue("-"), n_value_ = intValue(-1), x_value_ = floatValue(-1);
-    std::vector<std::string> lines_;
-    std::string joined_;
-    bool closed_ = false;
-};
-
-}  // namespace
 
 // A file of words, numbers and numbers with letters after them, read with
 // Fread of Ints and Floats where letters stand: the read fails, and Feof,
@@ -318,10 +266,11 @@ void Generator::failedReadKind()
         text += (r.chance(25) ? "\n" : " ") + token;
     }
     const bool newline = r.chance(50);
-    std::vector<std::string> names;
-    for (const char* prefix : {"f", "v", "v", "v", "v", "v", "v", "v"})
-        names.push_back(kindName(prefix));
-    FailedReads s(text + (newline ? "\n" : ""), names);
+    FileNames v;
+    v.f = kindName("f");
+    for (std::string* name : {&v.c, &v.w, &v.n, &v.x, &v.t, &v.b, &v.u})
+        *name = kindName("v");
+    FileScript s(text + (newline ? "\n" : ""), v);
     s.number(r.chance(20));
     s.feof();
     s.getc();
@@ -342,7 +291,8 @@ void Generator::failedReadKind()
         } else if (op == 6) {
             s.word();
         } else {
-            s.ungetc(r.chance(40), capital(r.below(26)));
+            const std::string back = capital(r.below(26));
+            s.ungetc(r.chance(40) ? "" : back);
             if (r.chance(50))
                 s.feof();
         }
@@ -353,37 +303,18 @@ void Generator::failedReadKind()
         s.feof();
     }
     const std::string printed = "fail " + s.joined() + "\n";
-    kindLocals_.push_back(names[0] + " : Stream");
-    kindLocals_.push_back(names[1] + ", " + names[2] + ", " + names[5] + ", " + names[7] + " : String");
-    kindLocals_.push_back(names[3] + " : Int");
-    kindLocals_.push_back(names[4] + " : Float");
-    kindLocals_.push_back(names[6] + " : Bool");
-    const std::vector<std::string> lines = s.lines();
-    const bool closed = s.closed();
-    const std::string f = names[0];
-    // Fwriteln writes the text's line ends as they are.
-    std::vector<std::string> parts;
-    for (std::size_t at = 0;;) {
-        const std::size_t end = text.find('\n', at);
-        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
+    kindLocals_.push_back(v.f + " : Stream");
+    kindLocals_.push_back(v.c + ", " + v.w + ", " + v.t + ", " + v.u + " : String");
+    kindLocals_.push_back(v.n + " : Int");
+    kindLocals_.push_back(v.x + " : Float");
+    kindLocals_.push_back(v.b + " : Bool");
+    const std::vector<std::string> statements = s.statements(text, newline);
     kindMain_.push_back([=] {
-        line("LB = " + kindLabel() + " => $O " + names[1] + " = \"-\" ^ $O " + names[2] + " = \"-\" ^ $O " + names[3] +
-             " = -1 ^ $O " + names[4] + " = -1.0 ^ $O " + names[5] + " = \"\" ^ $OLB = NEXT;");
-        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            line("LB = " + kindLabel() + " => " + (i + 1 < parts.size() || newline ? "Fwriteln(" : "Fwrite(") + f + ", " +
-                 quoted(parts[i]) + ");");
-        line("LB = " + kindLabel() + " => Fclose(" + f + ");");
-        line("LB = " + kindLabel() + " => Fopen(" + f + ", \"" + f + ".txt\");");
-        for (const std::string& l : lines)
+        line("LB = " + kindLabel() + " => $O " + v.c + " = \"-\" ^ $O " + v.w + " = \"-\" ^ $O " + v.n +
+             " = -1 ^ $O " + v.x + " = -1.0 ^ $O " + v.t + " = \"\" ^ $OLB = NEXT;");
+        for (const std::string& l : statements)
             line("LB = " + kindLabel() + " => " + l);
-        if (!closed)
-            line("LB = " + kindLabel() + " => Fclose(" + f + ");");
-        line(writelnOf(kindLabel(), {"\"fail \"", names[5]}));
+        line(writelnOf(kindLabel(), {"\"fail \"", v.t}));
         act([printed](Machine& m) { m.out += printed; });
     });
 }

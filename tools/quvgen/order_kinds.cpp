@@ -176,6 +176,8 @@ private:
     // each given to the formal its ORDER names; then AFTER runs.
     Row printerCall(Kind k, const std::vector<Expr>& actuals, const std::vector<int>& order, const Action& after,
                     const std::vector<Expr>& printed);
+    // D = E in an action of its own, then D and PRINTED printed.
+    Row stored(const Place& d, const Expr& e, std::vector<Expr> printed) const;
     // What a row prints after its call: the operand and the index the call wrote.
     static std::vector<Expr> afterCall(const Operand& o);
     // The elements of the String or the Int array, one of them at the index
@@ -433,19 +435,23 @@ Action OrderDraw::shows(const std::vector<Expr>& items) const
     };
 }
 
-// D = EXPR, then D and what the call wrote printed.
-OrderDraw::Row OrderDraw::operatorRow(Kind k)
+OrderDraw::Row OrderDraw::stored(const Place& d, const Expr& e, std::vector<Expr> printed) const
 {
-    const Operand o = operand(k);
-    const Expr e = expression(read(o.read), valueCall(literal(k), o.call));
-    const Place d = at(e.kind == Kind::Bool ? "b" : e.kind == Kind::String ? "t" : e.kind == Kind::Int ? "m" : "x");
-    std::vector<Expr> printed = afterCall(o);
     printed.insert(printed.begin(), read(d));
     const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
     return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
                 assign(m);
                 show(m);
             }};
+}
+
+// D = EXPR, then D and what the call wrote printed.
+OrderDraw::Row OrderDraw::operatorRow(Kind k)
+{
+    const Operand o = operand(k);
+    const Expr e = expression(read(o.read), valueCall(literal(k), o.call));
+    const Place d = at(e.kind == Kind::Bool ? "b" : e.kind == Kind::String ? "t" : e.kind == Kind::Int ? "m" : "x");
+    return stored(d, e, afterCall(o));
 }
 
 // A procedure whose %Iop/ or %Inp/ parameter is read beside a call that
@@ -633,9 +639,6 @@ OrderDraw::Row OrderDraw::chainRow(Kind k)
     e = binary(e, "+", later);
     if (r_.chance(30))
         e = binary(e, "+", literal(result));
-    const Place d = at(result == Kind::String ? "t" : result == Kind::Int ? "m" : "x");
-    std::vector<Expr> printed = afterCall(o);
-    printed.insert(printed.begin(), read(d));
     if (!text && r_.chance(35)) {
         // The chain handed to a procedure beside the variable it read.
         const Expr other = read(o.read);
@@ -643,11 +646,7 @@ OrderDraw::Row OrderDraw::chainRow(Kind k)
         return printerCall(result, chainFirst ? std::vector<Expr>{e, other} : std::vector<Expr>{other, e},
                            {0, 1}, shows(afterCall(o)), afterCall(o));
     }
-    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
-    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
-                assign(m);
-                show(m);
-            }};
+    return stored(at(result == Kind::String ? "t" : result == Kind::Int ? "m" : "x"), e, afterCall(o));
 }
 
 // An element whose index holds a value call, beside a read of what the call
@@ -681,13 +680,7 @@ OrderDraw::Row OrderDraw::indexCallRow(Kind k)
     if (element == Kind::String)
         left = binary(left, "+", literal(element));
     const Expr e = binary(left, "+", indexed);
-    const Place d = at(element == Kind::String ? "t" : "m");
-    printed.insert(printed.begin(), read(d));
-    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
-    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
-                assign(m);
-                show(m);
-            }};
+    return stored(at(element == Kind::String ? "t" : "m"), e, printed);
 }
 
 // Two value calls whose values are literals, both writing one variable,
@@ -709,13 +702,7 @@ OrderDraw::Row OrderDraw::literalCallsRow(Kind k)
     if (r_.chance(40))
         e = binary(e, "+", read(o.read));
     const Place d = at(result == Kind::String ? "t" : result == Kind::Int ? "m" : "x");
-    std::vector<Expr> printed = after;
-    printed.insert(printed.begin(), read(d));
-    const Action assign = elementAction({Eq{"", 0, "", nullptr, d, e}}), show = shows(printed);
-    return {{"$O " + d.text + " = " + e.text + " ^ $OLB = NEXT;", writeln(printed)}, [assign, show](Machine& m) {
-                assign(m);
-                show(m);
-            }};
+    return stored(d, e, after);
 }
 
 void OrderDraw::callsRow()
