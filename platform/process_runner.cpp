@@ -639,7 +639,8 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
             setup.ownGroup = true;
             setup.folder = folder;
             pid = spawnChild(argv, setup, error);
-            result = pid == 0 ? notStarted(error) : result;
+            if (pid == 0)
+                result = notStarted(error);
         } else {
             result = noThreadFor(argv, readerError != 0 ? readerError : error);
         }

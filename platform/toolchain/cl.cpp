@@ -216,16 +216,9 @@ struct Remake {
 std::string lastError(int output) {
     const std::string said = output >= 0 ? toolchain::stepOutput(output, 1 << 20) : std::string();
     std::string found;
-    std::size_t start = 0;
-    while (start < said.size()) {
-        std::size_t end = said.find('\n', start);
-        if (end == std::string::npos)
-            end = said.size();
-        const std::string line = said.substr(start, end - start);
+    for (const std::string& line : toolchain::linesOf(said))
         if (line.find("error") != std::string::npos)
             found = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-        start = end + 1;
-    }
     return found;
 }
 

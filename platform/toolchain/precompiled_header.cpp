@@ -12,6 +12,7 @@
 #include "platform/toolchain/hidden_output.hpp"
 #include "platform/toolchain/precompiled_record.hpp"
 #include "platform/toolchain/search_folders.hpp"
+#include "platform/toolchain/tool_steps.hpp"
 
 namespace toolchain {
 
@@ -152,18 +153,6 @@ void removeLeftFolders(const std::string& parent) {
         removePrivateFolder(folder);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
-}
 
 }  // namespace
 
@@ -265,7 +254,7 @@ PrecompiledHeader::~PrecompiledHeader() {
 
 bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::string>& options) {
     PrecompiledFiles files;
-    if (!readAll(folder + "/quv.hpp.options", files.options) || lines(files.options) != options)
+    if (!readAll(folder + "/quv.hpp.options", files.options) || linesOf(files.options) != options)
         return false;
     if (!readAll(folder + "/quv.hpp", files.header) || !readAll(folder + "/quv.hpp.d", files.rule) ||
         !readAll(folder + "/quv.hpp.search", files.search) || !readAll(folder + "/quv.hpp.record", files.record))

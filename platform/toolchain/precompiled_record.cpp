@@ -241,16 +241,21 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
     return ok;
 }
 
+namespace {
+bool writeSearchPart(const std::string& folder, const SearchFolders& folders, std::string& error) {
+    const std::string path = folder + "/" + kSearchPart;
+    std::string reason;
+    if (platform::WriteFileSafely(path, searchFoldersText(folders), reason))
+        return true;
+    error = platform::WriteFailureMessage(path, reason);
+    return false;
+}
+}  // namespace
+
 bool writeSearchFolders(const std::string& folder, const std::string& gxx, const std::vector<std::string>& options,
                         std::string& error) {
     SearchFolders folders;
-    if (!askSearchFolders(gxx, options, folders, error))
-        return false;
-    std::string reason;
-    if (platform::WriteFileSafely(folder + "/" + kSearchPart, searchFoldersText(folders), reason))
-        return true;
-    error = platform::WriteFailureMessage(folder + "/" + kSearchPart, reason);
-    return false;
+    return askSearchFolders(gxx, options, folders, error) && writeSearchPart(folder, folders, error);
 }
 
 bool sealPrecompiledHeader(const std::string& folder, const struct timespec& started, std::string& error,
@@ -279,11 +284,8 @@ bool sealPrecompiledHeader(const std::string& folder, const struct timespec& sta
     }
     // What stood ahead of the headers while g++ read them, it passed by.
     folders.passedBy = filesAhead(folders, std::vector<std::string>(headers.begin() + 1, headers.end()));
-    std::string reason;
-    if (!platform::WriteFileSafely(folder + "/" + kSearchPart, searchFoldersText(folders), reason)) {
-        error = platform::WriteFailureMessage(folder + "/" + kSearchPart, reason);
+    if (!writeSearchPart(folder, folders, error))
         return false;
-    }
     std::string record;
     const struct {
         const char* file;
@@ -306,6 +308,7 @@ bool sealPrecompiledHeader(const std::string& folder, const struct timespec& sta
         record += (f.file == kPart ? headerStates(headers) : "") + line;
     }
     unlink((folder + "/" + kStamp).c_str());
+    std::string reason;
     if (!platform::WriteFileSafely(folder + "/" + kRecord, record, reason)) {
         error = platform::WriteFailureMessage(folder + "/" + kRecord, reason);
         return false;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <map>
-#include <sstream>
 
 #include "platform/toolchain/tool_steps.hpp"
 
@@ -114,14 +113,6 @@ std::vector<std::string> foldersBefore(const std::vector<std::string>& plain, co
     return before;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 }  // namespace
 
 bool askSearchFolders(const std::string& gxx, const std::vector<std::string>& options, SearchFolders& folders,
@@ -157,7 +148,7 @@ bool askSearchFolders(const std::string& gxx, const std::vector<std::string>& op
 bool readVerboseSearchList(const std::string& said, SearchFolders& folders) {
     const std::string ignored = "ignoring nonexistent directory \"";
     bool inList = false, listed = false;
-    for (const std::string& line : lines(said)) {
+    for (const std::string& line : linesOf(said)) {
         if (line.rfind(ignored, 0) == 0 && line.size() > ignored.size() + 1 && line.back() == '"') {
             folders.missing.push_back(line.substr(ignored.size(), line.size() - ignored.size() - 1));
         } else if (line == "#include <...> search starts here:") {
@@ -184,7 +175,7 @@ std::string searchFoldersText(const SearchFolders& folders) {
 }
 
 bool readSearchFolders(const std::string& text, SearchFolders& folders) {
-    for (const std::string& line : lines(text)) {
+    for (const std::string& line : linesOf(text)) {
         const std::size_t blank = line.find(' ');
         const std::string key = line.substr(0, blank), path = blank == std::string::npos ? "" : line.substr(blank + 1);
         if (path.empty())
@@ -209,13 +200,13 @@ Ahead whatStandsAhead(const std::vector<std::string>& plain, const std::vector<s
             return Ahead::InOwnFolder;
     FolderEntries entries;
     Ahead found = Ahead::Nothing;
-    forEachPlaceAhead(foldersBefore(plain, system, folders.searched), folders.searched, headers, [&](const std::string& folder, const std::string& name,
-                                                              bool inBefore) {
+    const auto standsAhead = [&](const std::string& folder, const std::string& name, bool inBefore) {
         if ((!inBefore && folders.passedBy.count(folder + "/" + name)) || !entries.holds(folder, name))
             return false;
         found = inBefore ? Ahead::InFolderBefore : Ahead::InOwnFolder;
         return !inBefore;
-    });
+    };
+    forEachPlaceAhead(foldersBefore(plain, system, folders.searched), folders.searched, headers, standsAhead);
     return found;
 }
 

@@ -244,6 +244,18 @@ std::string stepOutput(int file, std::size_t limit) {
     return bytes;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 StepEnvironment::StepEnvironment(const std::vector<std::pair<std::string, const char*>>& changes) {
     for (const auto& [name, value] : changes) {
         const char* before = std::getenv(name.c_str());

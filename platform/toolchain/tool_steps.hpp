@@ -77,6 +77,10 @@ int stepOutputFile();
 // The first `limit` bytes a step wrote to such a file.
 std::string stepOutput(int file, std::size_t limit);
 
+// The lines of a text (a step's output, a file of lines), without their line
+// ends; a last line without one counts.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Changes the environment while it lives, for the steps started meanwhile,
 // then sets it back: each name gets its value, or is unset for a null one.
 // Only for a tool that runs no thread of its own.
