@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/toolchain/precompiled_header.hpp"
+#include "platform/toolchain/precompiled_maker.hpp"
 #include "platform/toolchain/precompiled_record.hpp"
 #include "tool_run.hpp"
 
@@ -64,6 +66,44 @@ TEST(PrecompiledHeader, TheToolChainsHeaderIsMadeWithTheMakefilesOptions) {
     EXPECT_EQ(readFile(pch + "/quv.hpp.options"), "-std=gnu++17\n-pthread\n-DWIN32\n-DNDEBUG\n-D_CONSOLE\n-D_MBCS\n");
     EXPECT_EQ(readFile(pch + "/quv.hpp"), readFile(QUV_RUNTIME_DIR "/quv.hpp"));
     EXPECT_TRUE(fs::exists(pch + "/quv.hpp.gch"));
+}
+
+// A make that failed is not tried again at every build: only once what it
+// reads changed, or the disk has room for a .gch more than it had then.
+TEST(PrecompiledHeader, AFailedMakeIsTriedAgainOnlyWhenItsInputsOrTheRoomChanged) {
+    TempFolder dir("quv_pch_");
+    const std::string folder = dir / "pch";
+    const std::vector<std::string> options = {"-std=gnu++17"};
+    const std::string header = "#pragma once\n";
+    // A g++ that tells no include folders: the make fails before g++ reads a header.
+    const std::string gxx = "/bin/false";
+    {
+        toolchain::PrecompiledMaker maker(folder);
+        ASSERT_TRUE(maker.lock(false));
+        std::string error;
+        EXPECT_EQ(maker.start(gxx, header, options, -1, error), 0);
+        EXPECT_FALSE(error.empty());
+    }
+    toolchain::PrecompiledMaker later(folder);
+    EXPECT_TRUE(later.failedAlike(gxx, header, options));
+    EXPECT_FALSE(later.failedAlike(gxx, header + "// changed\n", options));
+    EXPECT_FALSE(later.failedAlike(gxx, header, {"-std=gnu++20"}));
+    EXPECT_FALSE(later.failedAlike("/bin/true", header, options));
+
+    // The mark holds the MiB free when the make failed.
+    std::string mark;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("quv.hpp.failed-", 0) == 0)
+            mark = entry.path().string();
+    ASSERT_FALSE(mark.empty());
+    struct statvfs disk;
+    ASSERT_EQ(statvfs(folder.c_str(), &disk), 0);
+    const unsigned long long freeNow = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >> 20;
+    if (freeNow < 4 * toolchain::PrecompiledMaker::kRoomForAMake)
+        GTEST_SKIP() << "too little room on the disk to tell more room from less";
+    const std::string sum = mark.substr(0, mark.rfind('-'));
+    fs::rename(mark, sum + "-" + std::to_string(freeNow - 3 * toolchain::PrecompiledMaker::kRoomForAMake));
+    EXPECT_FALSE(later.failedAlike(gxx, header, options)) << "the disk has more room now";
 }
 
 class PrecompiledCompile : public ::testing::Test {
