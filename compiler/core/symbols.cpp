@@ -183,8 +183,16 @@ void TypeNode::setType(JobState& job, Type* t) {
     type = job.types().makeNamed(job, t, name);
     // Uses of the name inside its own type expression hold the stand-in.
     auto named = dynamic_cast<NamedType*>(standIn);
-    if (named && named != type && named->target == job.types().unknownType() && !named->completion)
+    if (named && named != type && named->target == job.types().unknownType() && !named->completion) {
         named->complete(type);
+        // A record or union that holds itself other than through a pointer
+        // would be infinitely large: the check of the named type could not
+        // see it, as the stand-in had no target yet.
+        if (t && (t->getNumber() == Type::RECORD || t->getNumber() == Type::UNION) && Type::holdsByValue(t, named)) {
+            QUVException e(job);
+            e.makeSemantic(1);
+        }
+    }
 }
 
 VarNode::VarNode(JobState& job, const std::string& name_, int deftype_, int line_, int column_, BlockNode* parent_)

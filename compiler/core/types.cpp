@@ -268,6 +268,25 @@ bool Type::isdefSize(const Type* t) {
     }
 }
 
+bool Type::holdsByValue(const Type* t, const Type* part) {
+    if (t == part)
+        return true;
+    switch (t->number) {
+    case ARRAY:
+        return holdsByValue(static_cast<const ArrayType*>(t)->elementType, part);
+    case RECORD: case UNION: {
+        auto r = static_cast<const RecordType*>(t);
+        for (int i = 0; i < r->getFieldCount(); ++i)
+            if (holdsByValue(r->getFieldType(i), part))
+                return true;
+        return false;
+    }
+    default:
+        // A named type declared before holds no type declared after it.
+        return false;
+    }
+}
+
 // ---- the kinds ----------------------------------------------------------------------
 
 BasicType::BasicType(int n) : Type(n) {

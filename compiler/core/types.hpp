@@ -67,6 +67,9 @@ public:
     static bool same(const Type* a, const Type* b);
     static bool equal(const Type* a, const Type* b);
     static bool isdefSize(const Type* t);
+    // Whether t holds `part` itself (not through a pointer): in an array's
+    // elements or a record's or union's fields, at any depth.
+    static bool holdsByValue(const Type* t, const Type* part);
     // equal(t, the basic type numbered basic), for a caller without the registry.
     static bool equalsBasic(const Type* t, Number basic);
 

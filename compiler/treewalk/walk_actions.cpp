@@ -331,9 +331,11 @@ void QUVTreeWalk::declareVariable(CodeFragment* f, int declaration, Node* node, 
     if (VarNode* variable = dynamic_cast<VarNode*>(node))
         variable->setType(type);
     if (declaration == CONST_DECL && value && !fitsType(type, value->getType(), false)) {
+        // A negative literal's text is its digits alone: the sign is said here.
+        const bool negative = value->getAttribute() == 7 || value->getAttribute() == 8;
         QUVException diagnostic(*job);
         diagnostic.makeMismatch("Constant " + name + " is declared of type " + type->getTypeset() + " but its value " +
-                                value->getTypeset() + " has type " + value->getType()->getTypeset());
+                                (negative ? "-" : "") + value->getTypeset() + " has type " + value->getType()->getTypeset());
     }
     switch (declaration) {
     case CONST_DECL: codegen::createConstDecl(*job, *f, name, type, value); break;

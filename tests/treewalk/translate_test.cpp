@@ -117,9 +117,24 @@ TEST(TranslateTest, DeclarationProblemsAreReported)
         const char* what;
         std::string source;
         std::string diagLines;
+        std::string details = "";  // a text the diagnostics file must hold
     };
     const std::vector<Row> rows = {
         {"name declared twice", inProg("%Glob [ c = 1 : Int ] %Var [ c : Int ]"), "diag 3 12 1:47 defName\n"},
+        // A record or union that holds itself, but through a pointer, would be
+        // infinitely large: it is reported where its walk ends, at a union's
+        // keyword or at a record's last field.
+        {"record holding itself", inProg("%Type [ R = Record(a : Int; b : R) ]"), "diag 3 15 1:46 type\n",
+         "has an infinite size"},
+        {"union holding itself in an array", inProg("%Type [ U = Union(a : Int; b : Array(U; 2)) ]"),
+         "diag 3 15 1:30 type\n", "has an infinite size"},
+        {"record holding itself in a field's record",
+         inProg("%Type [ R = Record(a : Record(b : R; c : Float); d : Point(R)) ]"), "diag 3 15 1:67 type\n",
+         "has an infinite size"},
+        {"record holding a pointer to itself", inProg("%Type [ R = Record(a : Point(R); b : Array(Point(R); 2)) ]"), ""},
+        // A negative literal's text is its digits: the message gives its sign.
+        {"negative constant of another type", inProg("%Glob [ c = -3 : String ]"), "diag 3 10 1:31 constant\n",
+         "but its value -3 has type Integer"},
         // Once by the block, once by the parameter list.
         {"parameter given twice",
          inProg("%Proc [ f(%Inp/ a : Int; %Iop/ a : Int) == [ %Stm [ LB = s => $OLB = RETURN ] ] ]"),
@@ -131,6 +146,7 @@ TEST(TranslateTest, DeclarationProblemsAreReported)
         Translation t = translate("t", row.source);
         EXPECT_EQ(t.diagLines, row.diagLines);
         EXPECT_FALSE(t.cpp.empty());
+        EXPECT_NE(t.err.find(row.details), std::string::npos) << t.err;
     }
 }
 
