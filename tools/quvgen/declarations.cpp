@@ -105,9 +105,12 @@ void Generator::writeTypes()
 {
     std::vector<std::string> items = typeItems_;
     items.insert(items.end(), kindTypes_.begin(), kindTypes_.end());
-    if (items.empty())
+    if (items.empty()) {
+        out_ += siteAt(Site::Sort::Types, indent_ + "\t", false, true);
         return;
+    }
     line(std::string("%Type") + " [");
+    out_ += siteAt(Site::Sort::Types, indent_ + "\t", true, false);
     for (std::size_t i = 0; i < items.size(); ++i)
         line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
     line("]");
@@ -155,9 +158,12 @@ void Generator::declareGlobals(bool dprog)
             globals_.push_back(v);
         }
         line(std::string("%Glob") + " [");
+        out_ += siteAt(Site::Sort::Constants, indent_ + "\t", true, false);
         for (std::size_t i = 0; i < items.size(); ++i)
             line("\t" + items[i] + (i + 1 < items.size() ? ";" : ""));
         line("]");
+    } else {
+        out_ += siteAt(Site::Sort::Constants, indent_ + "\t", false, true);
     }
     // The shared String of the append beside channels and those of the other
     // pieces (kinds.cpp, corner_kinds.cpp) are no variables the random

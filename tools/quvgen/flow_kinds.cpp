@@ -4,7 +4,8 @@
 // a wait that ends when another process has sent; a channel carrying
 // thousands of Ints or hundreds of Strings to a receiver that keeps pace;
 // a test of a channel on which exactly so many values wait; arrays and
-// records of every small size sent over channels. Like the other
+// records of every small size sent over channels; two pairs of processes
+// whose controls' names, joined, name their channels alike. Like the other
 // pieces, each draws from the numbers of the pieces and has names of its
 // own, so that the rest of a program is drawn as it was without it.
 #include "generator.hpp"
@@ -444,6 +445,69 @@ void Generator::channelSizesKind()
         for (const std::string& s : starts)
             line("LB = " + kindLabel() + " => " + s);
         act([printed](Machine& m) { m.out += printed; });
+    });
+}
+
+// Two senders and two receivers started side by side, the first pair's
+// controls X_Y and Z, the second's X and Y_Z: joined, the names of both
+// channels read X_Y_Z, and the translation must keep them apart. Each
+// receiver adds what it got to a String of the main body, which prints both.
+void Generator::channelNamesKind()
+{
+    Rng& r = kinds_rng_;
+    kinds_.insert("channel-names");
+    const std::string sender = kindName("w"), receiver = kindName("w");
+    const std::string base = kindName("a"), sent = kindName("a"), wanted = kindName("a"), into = kindName("a");
+    {
+        const std::string i = kindName("v"), head = kindLabel();
+        kindProcesses_.push_back("\t\t" + sender + "(%Inp/ " + base + " : Int; %Inp/ " + sent + " : Int; %Chn/ out(*, k : NM) : Int) == [\n" +
+                                 "\t\t\t%Loc [ " + i + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " + i +
+                                 " = 0 ^ $OLB = NEXT;\n\t\t\t\t* [ LB = " + head + " ^ " + i + " < " + sent + " => ( $OLB = " + head +
+                                 " | $OLB = EXIT )\n\t\t\t\t\tLB = " + kindLabel() + " => $O out ! " + base + " + " + i + " ^ $O " + i +
+                                 " = " + i + " + 1 ^ $OLB = " + head + " ];\n\t\t\t\tLB = " + kindLabel() +
+                                 " => $OLB = STOP\n\t\t\t] ]\n");
+    }
+    {
+        const std::string i = kindName("v"), v = kindName("v"), head = kindLabel();
+        kindProcesses_.push_back("\t\t" + receiver + "(%Inp/ " + wanted + " : Int; %Iop/ " + into + " : String; %Chn/ inq(k : NM, *) : Int) == [\n" +
+                                 "\t\t\t%Loc [ " + i + ", " + v + " : Int ]\n\t\t\t%Stm [\n\t\t\t\tLB = " + kindLabel() + " => $O " +
+                                 i + " = 0 ^ $OLB = NEXT;\n\t\t\t\t* [ LB = " + head + " ^ " + i + " < " + wanted + " => ( $OLB = " +
+                                 head + " | $OLB = EXIT )\n\t\t\t\t\tLB = " + kindLabel() + " => $O inq ? " + v + " ^ $O " + i +
+                                 " = " + i + " + 1 ^ $OLB = NEXT;\n\t\t\t\t\tLB = " + kindLabel() + " => $O " + into + " = " + into +
+                                 " + " + v + " + \" \" ^ $OLB = " + head + " ];\n\t\t\t\tLB = " + kindLabel() +
+                                 " => $OLB = STOP\n\t\t\t] ]\n");
+    }
+    const std::string x = kindName("n"), y = kindName("n"), z = kindName("n");
+    // The senders' controls and their receivers': X_Y sends to Z, X to Y_Z.
+    const std::vector<std::pair<std::string, std::string>> pairs = {{x + "_" + y, z}, {x, y + "_" + z}};
+    std::vector<std::string> got, starts;
+    std::string printed = "names ", bind;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const std::string& from = pairs[p].first;
+        const std::string& to = pairs[p].second;
+        const std::string h = kindName("h"), g = kindName("v");
+        const int first = 10 * static_cast<int>(p + 1) + r.below(10), count = 1 + r.below(4);
+        got.push_back(g);
+        kindLocals_.push_back(from + ", " + to + " : NM; " + g + " : String");
+        bind += "$O " + from + " == " + sender + " ^ $O " + to + " == " + receiver + " ^ $O " + g + " = \"\" ^ ";
+        starts.push_back(from + "(%Inp/ " + num(first) + " | " + base + "; %Inp/ " + num(count) + " | " + sent + "; %Chn/ " + h +
+                         "(" + to + ", *) | out(" + to + ", *))");
+        starts.push_back(to + "(%Inp/ " + num(count) + " | " + wanted + "; %Iop/ " + g + " | " + into + "; %Chn/ " + h + "(*, " +
+                         from + ") | inq(*, " + from + "))");
+        printed += p ? "| " : "";
+        for (int i = 0; i < count; ++i)
+            printed += num(first + i) + " ";
+    }
+    for (std::size_t i = starts.size(); i > 1; --i)
+        std::swap(starts[i - 1], starts[static_cast<std::size_t>(r.below(static_cast<int>(i)))]);
+    std::string all;
+    for (const std::string& st : starts)
+        all += (all.empty() ? "" : "; ") + st;
+    kindMain_.push_back([=] {
+        line("LB = " + kindLabel() + " => " + bind + "$OLB = NEXT;");
+        line("LB = " + kindLabel() + " => || [ " + all + " ];");
+        line(writelnOf(kindLabel(), {"\"names \"", got[0], "\"| \"", got[1]}));
+        act([printed](Machine& m) { m.out += printed + "\n"; });
     });
 }
 

@@ -7,6 +7,7 @@
 #include "program_model.hpp"
 #include "program_text.hpp"
 #include "rng.hpp"
+#include "sites.hpp"
 #include "units.hpp"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     // The marks of the pieces the program, run as written, comes to.
     std::set<int> reached() const;
     std::string input() const { return input_ ? inputData_ : kindInput_; }
+    // The main source with the marks of the places where a mistake may be
+    // planted, and what each place sees (sites.hpp).
+    std::string markedMain() const { return settled(unmarked(out_, {})); }
+    const SiteMap& sites() const { return siteMap_; }
     // The kinds of piece the program holds (kinds.cpp), by name.
     const std::set<std::string>& kinds() const { return kinds_; }
     std::vector<int> marks() const
@@ -84,6 +89,14 @@ private:
     Element init_;               // the setting of the locals, written first
     bool initPending_ = false;
     int file_ = 0;               // the source being written
+
+    // Where a mistake may be planted: the marks written into the main
+    // source (none into the others) and what the bodies see.
+    SiteMap siteMap_;
+    std::string siteAt(Site::Sort sort, const std::string& indent, bool before, bool part, int body = -1);
+    bool afterProcesses_ = false;  // the processes of the program are declared before what is written
+    bool bodyMain_ = false;        // the body written is the main body
+    TypeRef bodyIn_, bodyOut_;     // the channels of the process whose body is written
 
     // names.cpp: a new name: now and then a word that C++ or the run-time
     // library holds for itself, or the beginning of one of the translation's
@@ -301,9 +314,12 @@ private:
     void channelBulkKind();
     void channelCountKind();
     void channelSizesKind();
+    void channelNamesKind();
     // order_kinds.cpp: value calls beside the operands they write; with
-    // CALLS, beside other calls, first in a chain and in an index.
-    void writtenOrderKind(bool calls);
+    // CALLS, beside other calls, first in a chain and in an index; with
+    // SHAPES, the first and last of three actuals beside a fixed one, an
+    // operand reading many variables, a chain that turns Float.
+    void writtenOrderKind(bool calls, bool shapes = false);
     // reach_kinds.cpp: operands beside calls that reach them through a frame,
     // a reference parameter or a pointer.
     void callReachKind();

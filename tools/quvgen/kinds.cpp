@@ -104,6 +104,12 @@ void Generator::drawKinds()
     // Operands beside calls that reach what they read other than by name.
     if (kinds_rng_.chance(12))
         callReachKind();
+    // The shapes of the order the rows above never draw, and control names
+    // whose channels' names would be the same.
+    if (kinds_rng_.chance(12))
+        writtenOrderKind(true, true);
+    if (kinds_rng_.chance(10))
+        channelNamesKind();
 }
 
 void Generator::kindStatements()

@@ -113,15 +113,25 @@ public:
     void row();
     // A row of the piece of value calls beside calls and in indexes.
     void callsRow();
+    // A row of the piece of shapes the others miss: a call whose first and
+    // last actuals run calls or are changed by one while a fixed one stands
+    // between them, an operand that reads more variables than the order's
+    // reckoning lists, a chain whose type changes after a step was taken first.
+    void shapesRow();
     // The word each line the piece prints starts with.
     void tag(const std::string& word) { tag_ = word; }
 
     std::vector<std::string> locals() const
     {
         const auto& v = names_;
-        return {v.at("s") + ", " + v.at("t") + " : String", v.at("n") + ", " + v.at("m") + ", " + v.at("k") + " : Int",
-                v.at("f") + ", " + v.at("x") + " : Float", v.at("b") + " : Bool", v.at("r") + " : " + rec_->name,
-                v.at("e") + " : " + texts_->name, v.at("i") + " : " + ints_->name, file_ + " : Stream"};
+        std::vector<std::string> all = {v.at("s") + ", " + v.at("t") + " : String",
+                                        v.at("n") + ", " + v.at("m") + ", " + v.at("k") + " : Int",
+                                        v.at("f") + ", " + v.at("x") + " : Float", v.at("b") + " : Bool",
+                                        v.at("r") + " : " + rec_->name, v.at("e") + " : " + texts_->name,
+                                        v.at("i") + " : " + ints_->name, file_ + " : Stream"};
+        for (const Place& w : wide_)
+            all.push_back(w.text + " : Int");
+        return all;
     }
     std::vector<std::string> types() const
     {
@@ -146,8 +156,9 @@ private:
     // and the one that prints its two %Inp/ parameters of kind K.
     const std::vector<std::string>& setter(Kind k);
     const std::vector<std::string>& printer(Kind k);
-    // The procedure that prints its three %Inp/ parameters of kind K.
+    // The procedure that prints its three, or four, %Inp/ parameters of kind K.
     const std::vector<std::string>& printerOfThree(Kind k);
+    const std::vector<std::string>& printerOfFour(Kind k);
     Writer writer(const Place& w, bool inProcedure, bool index);
     // The procedure that adds 7 to the piece's shared Int.
     Writer bump();
@@ -170,6 +181,12 @@ private:
     Row chainRow(Kind k);
     Row indexCallRow(Kind k);
     Row literalCallsRow(Kind k);
+    Row gapRow(Kind k);
+    Row wideRow();
+    Row retypedRow();
+    // A value call of the procedure that prints its actual V: it runs a call
+    // and changes no variable.
+    Writer say(const Expr& v);
     // A second call that writes what O's call writes.
     Writer again(const Operand& o);
     // A call of the printer of kind K with ACTUALS, in the order written,
@@ -215,6 +232,9 @@ private:
     // The piece's file as its Fread calls read it: set anew at each run of the model.
     std::shared_ptr<Console> reader_ = std::make_shared<Console>();
     std::vector<Row> rows_;
+    // Int variables of their own for the operand that reads many, each with
+    // its starting value in start_.
+    std::vector<Place> wide_;
 };
 
 std::string OrderDraw::joined(const std::vector<std::string>& items)
@@ -249,9 +269,12 @@ OrderDraw::Indexed OrderDraw::indexed()
             {read(at(array + ".0")), read(at(array + ".1")), read(at(array + ".2")), read(index)}};
 }
 
-// The piece's variable KEY ("s"), or a field ("r.1") or an element ("e.2") of one.
+// The piece's variable KEY ("s"), or a field ("r.1") or an element ("e.2")
+// of one; "w0", "w1" ... the variables of the operand that reads many.
 Place OrderDraw::at(const std::string& key) const
 {
+    if (key[0] == 'w' && key.size() > 1)
+        return wide_.at(static_cast<std::size_t>(std::stoi(key.substr(1))));
     if (key.size() < 3)
         return places_.at(key);
     const Place whole = places_.at(key.substr(0, 1));
@@ -309,6 +332,20 @@ const std::vector<std::string>& OrderDraw::printerOfThree(Kind k)
     procedures_.push_back("\t\t" + p[0] + "(%Inp/ " + p[1] + " : " + kindWord(k) + "; %Inp/ " + p[2] + " : " +
                           kindWord(k) + "; %Inp/ " + p[3] + " : " + kindWord(k) + ") == [ %Stm [ LB = " + label_() +
                           " => " + writeln({p[1], p[2], p[3]}) + " LB = " + label_() + " => $OLB = RETURN ] ]\n");
+    return p;
+}
+
+const std::vector<std::string>& OrderDraw::printerOfFour(Kind k)
+{
+    std::vector<std::string>& p = callees_[std::string("show four ") + kindWord(k)];
+    if (!p.empty())
+        return p;
+    p = {name_("p"), name_("a"), name_("a"), name_("a"), name_("a")};
+    std::string head;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        head += (i > 1 ? "; " : "") + std::string("%Inp/ ") + p[i] + " : " + kindWord(k);
+    procedures_.push_back("\t\t" + p[0] + "(" + head + ") == [ %Stm [ LB = " + label_() + " => " +
+                          writeln({p[1], p[2], p[3], p[4]}) + " LB = " + label_() + " => $OLB = RETURN ] ]\n");
     return p;
 }
 
@@ -573,7 +610,7 @@ OrderDraw::Row OrderDraw::itemsRow(Kind k)
 OrderDraw::Row OrderDraw::printerCall(Kind k, const std::vector<Expr>& actuals, const std::vector<int>& order,
                                       const Action& after, const std::vector<Expr>& printed)
 {
-    const std::vector<std::string> callee = actuals.size() == 3 ? printerOfThree(k) : printer(k);
+    const std::vector<std::string> callee = actuals.size() == 4 ? printerOfFour(k) : actuals.size() == 3 ? printerOfThree(k) : printer(k);
     std::string text;
     std::vector<std::function<Value(Machine&)>> values;
     for (std::size_t i = 0; i < actuals.size(); ++i) {
@@ -705,6 +742,102 @@ OrderDraw::Row OrderDraw::literalCallsRow(Kind k)
     return stored(d, e, after);
 }
 
+Writer OrderDraw::say(const Expr& v)
+{
+    std::vector<std::string>& p = callees_["say"];
+    if (p.empty()) {
+        p = {name_("p"), name_("a")};
+        procedures_.push_back("\t\t" + p[0] + "(%Inp/ " + p[1] + " : Int) == [ %Stm [ LB = " + label_() + " => " +
+                              writeln({p[1]}) + " LB = " + label_() + " => $OLB = RETURN ] ]\n");
+    }
+    const auto value = v.eval;
+    const std::string tag = tag_;
+    return {p[0] + "(%Inp/ " + v.text + " | " + p[1] + ")", [value, tag](Machine& m) { m.out += tag + " " + shown(value(m)) + "\n"; }};
+}
+
+// Three or four actuals of a printer: the first and the last run calls that
+// print, or the first reads what the last one's call writes, and a literal
+// or two stand between them, which nothing changes. The first must still
+// be computed before the last.
+OrderDraw::Row OrderDraw::gapRow(Kind k)
+{
+    std::vector<Expr> actuals;
+    std::vector<Expr> printed;
+    if (r_.chance(50)) {
+        const int first = r_.below(10), last = 10 + r_.below(90);
+        actuals.push_back(valueCall(literal(k), say(r_.chance(50) ? constant(Kind::Int, num(first), intValue(first)) : read(at("n")))));
+        actuals.push_back(literal(k));
+        if (r_.chance(30))
+            actuals.push_back(literal(k));
+        actuals.push_back(valueCall(literal(k), say(constant(Kind::Int, num(last), intValue(last)))));
+    } else {
+        const Operand o = operand(k);
+        actuals.push_back(read(o.read));
+        actuals.push_back(literal(k));
+        actuals.push_back(valueCall(literal(k), o.call));
+        printed = afterCall(o);
+    }
+    std::vector<int> order;
+    for (std::size_t i = 0; i < actuals.size(); ++i)
+        order.push_back(static_cast<int>(i));
+    for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(r_.below(i + 1))]);
+    if (printed.empty())
+        printed.push_back(read(at("n")));
+    return printerCall(k, actuals, order, shows(printed), printed);
+}
+
+// A sum of more variables than the order's reckoning lists one by one,
+// beside a call that writes one of them: a procedure's two actuals, or an
+// operator's two operands. The sum is computed where it is written.
+OrderDraw::Row OrderDraw::wideRow()
+{
+    if (wide_.empty())
+        for (int i = 17 + r_.below(4); i > 0; --i) {
+            const int v = 1 + r_.below(9);
+            wide_.push_back(variable(name_("v"), basicType(Kind::Int)));
+            start_.push_back({"w" + num(static_cast<long>(wide_.size()) - 1), num(v), intValue(v)});
+        }
+    Expr sum = read(wide_[0]);
+    for (std::size_t i = 1; i < wide_.size(); ++i)
+        sum = binary(sum, "+", read(wide_[i]));
+    const Place& written = wide_[static_cast<std::size_t>(r_.below(static_cast<int>(wide_.size())))];
+    const Expr call = valueCall(literal(Kind::Int), writer(written, true, false));
+    const std::vector<Expr> printed = {read(written)};
+    if (r_.chance(50))
+        return printerCall(Kind::Int, r_.chance(70) ? std::vector<Expr>{sum, call} : std::vector<Expr>{call, sum}, {0, 1},
+                           shows(printed), printed);
+    return stored(at("m"), binary(bracketed(sum), "+", call), printed);
+}
+
+// An Int chain that takes a step first beside the call that writes what it
+// read, then turns Float, then meets another call: its next step is taken
+// first too, as a Float.
+OrderDraw::Row OrderDraw::retypedRow()
+{
+    const Operand o = operand(Kind::Int);
+    Expr e = binary(read(o.read), "+", valueCall(literal(Kind::Int), o.call));
+    static const std::vector<std::string> halves = {"0.5", "1.5", "2.25", "0.75"};
+    const std::string half = r_.pick(halves);
+    e = binary(e, r_.chance(70) ? "+" : "*", constant(Kind::Float, half, floatValue(floatLiteral(half))));
+    const std::string quarter = r_.pick(halves);
+    const Writer second = r_.chance(50) ? bump() : say(read(o.read));
+    e = binary(e, "+", valueCall(constant(Kind::Float, quarter, floatValue(floatLiteral(quarter))), second));
+    std::vector<Expr> printed = afterCall(o);
+    printed.push_back(read(at("g")));
+    return stored(at("x"), e, printed);
+}
+
+void OrderDraw::shapesRow()
+{
+    static const Kind kinds[] = {Kind::String, Kind::Int, Kind::Int, Kind::Float};
+    switch (r_.below(3)) {
+    case 0: rows_.push_back(gapRow(kinds[r_.below(4)])); break;
+    case 1: rows_.push_back(wideRow()); break;
+    default: rows_.push_back(retypedRow()); break;
+    }
+}
+
 void OrderDraw::callsRow()
 {
     static const Kind kinds[] = {Kind::String, Kind::Int, Kind::Int, Kind::Float};
@@ -776,6 +909,8 @@ Action OrderDraw::write(const std::function<void(const std::string&)>& line) con
     std::vector<std::pair<std::string, TypeRef>> locals;
     for (const auto& p : places_)
         locals.push_back({p.second.text, p.second.type});
+    for (const Place& w : wide_)
+        locals.push_back({w.text, w.type});
     const std::shared_ptr<Console> reader = reader_;
     const std::string words = fileWords_ + "\n";
     return [=](Machine& m) {
@@ -797,15 +932,19 @@ Action OrderDraw::write(const std::function<void(const std::string&)>& line) con
 
 }  // namespace
 
-void Generator::writtenOrderKind(bool calls)
+void Generator::writtenOrderKind(bool calls, bool shapes)
 {
-    kinds_.insert(calls ? "order-calls" : "written-order");
+    kinds_.insert(shapes ? "order-shapes" : calls ? "order-calls" : "written-order");
     auto draw = std::make_shared<OrderDraw>(
         kinds_rng_, [this](const char* prefix) { return kindName(prefix); }, [this] { return kindLabel(); });
     if (calls)
         draw->tag("calls");
-    for (int n = (calls ? 3 : 2) + kinds_rng_.below(4); n > 0; --n) {
-        if (calls)
+    if (shapes)
+        draw->tag("shape");
+    for (int n = (calls || shapes ? 3 : 2) + kinds_rng_.below(4); n > 0; --n) {
+        if (shapes)
+            draw->shapesRow();
+        else if (calls)
             draw->callsRow();
         else
             draw->row();

@@ -145,6 +145,7 @@ void Generator::declarePackages()
         shared_ = print_ = true;
         pure_ = false;
     }
+    out_ += siteAt(Site::Sort::Packages, indent_, !items.empty(), false);
     for (std::size_t i = 0; i < items.size(); ++i)
         line(items[i] + (i + 1 < items.size() ? ";" : ""));
     if (!agent_)

@@ -75,9 +75,12 @@ void Generator::declareProcedures()
     // controls of the procedure: they reach its variables through the frames.
     const bool starter = rng_.chance(12);
     const bool own = n > 0 || floatFormal || starter;
-    if (!own && kindProcedures_.empty())
+    if (!own && kindProcedures_.empty()) {
+        out_ += siteAt(Site::Sort::Procedures, indent_ + "\t", false, true);
         return;
+    }
     line((own ? keyword(rng_, "%Proc") : std::string("%Proc")) + " [");
+    out_ += siteAt(Site::Sort::Procedures, indent_ + "\t", true, false);
     std::vector<std::string> texts;
     for (int i = 0; i < n + (floatFormal ? 1 : 0) + (starter ? 1 : 0); ++i) {
         auto p = std::make_shared<Procedure>();

@@ -54,6 +54,8 @@ void Generator::processUnit(Process& pr, const std::string& head, std::string& t
         nested_ = call->declaration;
     const TypeRef outType = pr.outType;
     unitParams_ = pr.params;
+    bodyIn_ = pr.hasIn ? pr.inType : nullptr;
+    bodyOut_ = pr.hasOut ? pr.outType : nullptr;
     // A consumer prints nothing before it received: its producer prints before it sends.
     initTrace_ = !consumer;
     // A consumer receives before it does anything else, a producer sends
@@ -308,8 +310,11 @@ void Generator::declareProcesses()
     texts.insert(texts.end(), kindProcesses_.begin(), kindProcesses_.end());
     if (!texts.empty()) {
         line(std::string("%Pros") + " [");
+        out_ += siteAt(Site::Sort::Processes, indent_ + "\t", true, false);
         out_ += sectionItems(texts);
         line("]");
+    } else if (!mprog_) {
+        out_ += siteAt(Site::Sort::Processes, indent_ + "\t", false, true);
     }
     if (project_) {
         std::string& d = dprogs_.back();

@@ -1,5 +1,7 @@
 #include "program_text.hpp"
 
+#include "sites.hpp"
+
 namespace quvgen {
 
 std::string openMark(int id) { return "\1" + std::to_string(id) + "\2"; }
@@ -57,6 +59,25 @@ std::string pairStart(const std::string& a, const std::string& b, const std::str
     return "|| [ " + a + "(%Chn/ " + h1 + "(" + b + ", *) | " + formals[0] + "(" + b + ", *); %Chn/ " + h2 + "(*, " + b +
            ") | " + formals[1] + "(*, " + b + ")); " + b + "(%Chn/ " + h1 + "(*, " + a + ") | " + formals[2] + "(*, " + a +
            "); %Chn/ " + h2 + "(" + a + ", *) | " + formals[3] + "(" + a + ", *)) ];";
+}
+
+std::string siteMark(int id) { return "\x0e" + std::to_string(id) + "\x0f"; }
+
+std::string fillSites(const std::string& text, const std::vector<std::string>& put)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\x0e') {
+            out += text[i];
+            continue;
+        }
+        const std::size_t end = text.find('\x0f', i);
+        const std::size_t id = std::stoul(text.substr(i + 1, end - i - 1));
+        if (id < put.size())
+            out += put[id];
+        i = end;
+    }
+    return out;
 }
 
 }  // namespace quvgen

@@ -15,14 +15,22 @@
 //                         its standard input when that holds anything (r.in),
 //                         the exact output it must print (r.expected) and the
 //                         marks of its statements and equations that can be
-//                         left out (r.marks, one a line); with MARKS (numbers
-//                         joined by commas) the program without those pieces:
-//                         exit status 3 when its output cannot be told
+//                         left out (r.marks, one a line), and the program with
+//                         one planted mistake, four times over (m1.e .. m4.e,
+//                         each with the diagnostics quvc must print for it in
+//                         m1.diag .. m4.diag); with MARKS (numbers
+//                         joined by commas) the program without those pieces
+//                         and no mistakes: exit status 3 when its output cannot
+//                         be told
 //     quvgen leftout FIRST LAST
 //                         over the programs of seeds FIRST .. LAST, how many
 //                         of their marked pieces, each left out alone, change
 //                         the output: what share of what a program computes
 //                         reaches what it prints
+//     quvgen mistakes FIRST COUNT
+//                         the kinds of mistake planted in the programs of those
+//                         seeds, "seed SEED KIND...", then how many programs
+//                         hold each, "kind KIND PROGRAMS", and "programs COUNT"
 //     quvgen kinds FIRST COUNT
 //                         the pieces each program of those seeds holds
 //                         (recursion, channel-many, order-calls, wait-guard,
@@ -44,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "mistakes.hpp"
 #include "random_program.hpp"
 
 namespace {
@@ -467,7 +476,8 @@ int usage()
 {
     std::cerr << "usage: quvgen e|cpp|valid LINES\n       quvgen random SEED [--files DIR [--without MARKS]]\n"
                  "       quvgen leftout FIRST LAST\n"
-                 "       quvgen kinds FIRST COUNT\n";
+                 "       quvgen kinds FIRST COUNT\n"
+                 "       quvgen mistakes FIRST COUNT\n";
     return 2;
 }
 
@@ -481,6 +491,9 @@ bool writeFile(const std::string& path, const std::string& text)
     std::cerr << "quvgen: cannot write " << path << "\n";
     return false;
 }
+
+// The main sources of a seed's programs with a planted mistake.
+const std::vector<std::string> kMistakeFiles = {"m1.e", "m2.e", "m3.e", "m4.e"};
 
 // Writes the program of SEED without the marks WITHOUT into DIR.
 int writeProgram(unsigned long long seed, const std::string& dir, const std::set<int>& without)
@@ -504,6 +517,37 @@ int writeProgram(unsigned long long seed, const std::string& dir, const std::set
         (!program->input.empty() && !writeFile(dir + "/r.in", program->input)) ||
         !writeFile(dir + "/r.expected", program->output) || !writeFile(dir + "/r.marks", marks))
         return 1;
+    if (!without.empty())
+        return 0;
+    for (const quvgen::MistakeProgram& m : quvgen::mistakePrograms(seed, kMistakeFiles)) {
+        const std::string base = dir + "/" + m.file.substr(0, m.file.size() - 2);
+        if (!writeFile(base + ".e", m.source) || !writeFile(base + ".diag", m.expected))
+            return 1;
+    }
+    return 0;
+}
+
+// The kinds of mistake planted in the programs of seeds FIRST ..
+// FIRST+COUNT-1, "seed SEED KIND...", then for each kind how many programs
+// hold it, "kind KIND PROGRAMS", and "programs COUNT".
+int mistakeShares(unsigned long long first, unsigned long long count)
+{
+    std::map<std::string, unsigned long long> held;
+    for (const std::string& kind : quvgen::mistakeKinds())
+        held[kind] = 0;
+    unsigned long long programs = 0;
+    for (unsigned long long seed = first; seed < first + count; ++seed) {
+        std::cout << "seed " << seed;
+        for (const quvgen::MistakeProgram& m : quvgen::mistakePrograms(seed, kMistakeFiles)) {
+            std::cout << " " << m.kind;
+            ++held[m.kind];
+            ++programs;
+        }
+        std::cout << "\n";
+    }
+    for (const auto& k : held)
+        std::cout << "kind " << k.first << " " << k.second << "\n";
+    std::cout << "programs " << programs << "\n";
     return 0;
 }
 
@@ -589,6 +633,11 @@ int main(int argc, char** argv)
         if (!twoNumbers(argv, first, second) || second == 0)
             return usage();
         return kindShares(first, second);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "mistakes") == 0) {
+        if (!twoNumbers(argv, first, second) || second == 0)
+            return usage();
+        return mistakeShares(first, second);
     }
     if (argc != 3)
         return usage();

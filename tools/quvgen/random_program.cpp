@@ -84,6 +84,7 @@ void Generator::mainBody()
         for (const Var* v : {&in.number, &in.real, &in.word, &in.character, &in.joined})
             locals.push_back(*v);
     }
+    bodyMain_ = true;
     body(*main_, locals, [&] {
         writeInit("NEXT");
         if (input_)
@@ -166,12 +167,15 @@ void Generator::program()
     fileGlobals_.assign(1, globals_);
     if (!mprog_)
         declareProcedures();
+    afterProcesses_ = true;
     declareProcesses();
     if (!mprog_)
         declarePackages();
     mainBody();
     out_ += "].\n";
     fileGlobals_[0] = globals_;
+    siteMap_.mprog = mprog_;
+    siteMap_.types = types_;
 }
 
 std::string Generator::output(const std::set<int>& without) const
@@ -207,7 +211,7 @@ std::string Generator::modelRun(const std::set<int>& without, bool probing, std:
 
 std::vector<std::pair<std::string, std::string>> Generator::sources(const std::set<int>& without) const
 {
-    std::vector<std::pair<std::string, std::string>> files = {{"r.e", settled(unmarked(out_, without))}};
+    std::vector<std::pair<std::string, std::string>> files = {{"r.e", fillSites(settled(unmarked(out_, without)), {})}};
     std::vector<std::string> texts = dprogs_;
     texts.insert(texts.end(), kindSources_.begin(), kindSources_.end());
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -238,6 +242,10 @@ std::optional<RandomProgram> randomProgram(std::uint64_t seed, const std::set<in
             p.input = g.input();
             p.marks = g.marks();
             p.kinds = g.kinds();
+            if (without.empty()) {
+                p.marked = g.markedMain();
+                p.sites = g.sites();
+            }
             return p;
         } catch (const Unpredictable&) {
             if (attempt >= 100)

@@ -1,6 +1,8 @@
 // Random valid programs for the differential check of the translation.
 #pragma once
 
+#include "sites.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -23,6 +25,11 @@ struct RandomProgram {
     // The kinds of piece it holds beside the random statements (recursion,
     // channel-many, channel-test, select-shown, ...).
     std::set<std::string> kinds;
+    // The main source with the marks of the places where a mistake may be
+    // planted, and what each place sees; only for the program without
+    // pieces left out.
+    std::string marked;
+    SiteMap sites;
 };
 
 // The program of SEED without the marked pieces WITHOUT: the same text for

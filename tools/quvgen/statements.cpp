@@ -280,6 +280,28 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
     for (const Var& v : locals)
         if (!isOwn(v))
             scope_.push_back(v);
+    int site = -1;
+    if (file_ == 0) {
+        Body b;
+        for (const std::vector<Var>* vars : {static_cast<const std::vector<Var>*>(&globals_), static_cast<const std::vector<Var>*>(&scope_)})
+            for (const Var& v : *vars) {
+                if (vars == &globals_ && !visible(v))
+                    continue;
+                // A name declared nearer hides the one further out.
+                for (auto it = b.vars.begin(); it != b.vars.end();)
+                    it = it->name == v.name ? b.vars.erase(it) : it + 1;
+                b.vars.push_back(v);
+            }
+        b.procedures = procedures_;
+        b.main = bodyMain_;
+        b.afterProcesses = afterProcesses_;
+        b.in = bodyIn_;
+        b.out = bodyOut_;
+        site = static_cast<int>(siteMap_.bodies.size());
+        siteMap_.bodies.push_back(b);
+    }
+    bodyMain_ = false;
+    bodyIn_ = bodyOut_ = nullptr;
     counters_.clear();
     init_ = initialisation(locals);
     initPending_ = true;
@@ -299,11 +321,17 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
     initTrace_ = true;
     unit.locals = locals;
     if (!locals.empty() || !extra.empty())
-        line(keyword(rng_, "%Loc") + " [ " + varList(locals) + (locals.empty() || extra.empty() ? "" : "; ") + extra + " ]");
+        line(keyword(rng_, "%Loc") + " [ " + siteAt(Site::Sort::Locals, "", true, false, site) + varList(locals) +
+             (locals.empty() || extra.empty() ? "" : "; ") + extra + " ]");
+    else
+        out_ += siteAt(Site::Sort::Locals, indent_, false, true, site);
     if (!nested_.empty())
         line(nested_);
     nested_.clear();
+    if (site >= 0)
+        siteMap_.bodies[site].alg = alg_;
     line(keyword(rng_, alg_ ? "%Alg" : "%Stm") + " [");
+    out_ += siteAt(Site::Sort::Statements, indent_ + "\t", true, false, site);
     alg_ = false;
     out_ += text;
     line("]");
@@ -462,6 +490,24 @@ void Generator::algorithm(bool lastReturn)
     }
     const std::string at = showAll(labels[n], true);
     line("LB = " + at + " => $OLB = " + (lastReturn ? keyword(rng_, "RETURN") : keyword(rng_, "STOP")));
+}
+
+// The mark of a new site of the main source; none in the other sources.
+std::string Generator::siteAt(Site::Sort sort, const std::string& indent, bool before, bool part, int body)
+{
+    if (file_ != 0 || (body < 0 && (sort == Site::Sort::Locals || sort == Site::Sort::Statements)))
+        return "";
+    Site s;
+    s.sort = sort;
+    s.indent = indent;
+    s.before = before;
+    s.part = part;
+    s.body = body;
+    siteMap_.sites.push_back(s);
+    const int id = static_cast<int>(siteMap_.sites.size()) - 1;
+    if (body >= 0)
+        (sort == Site::Sort::Locals ? siteMap_.bodies[body].locals : siteMap_.bodies[body].statements) = id;
+    return siteMark(id);
 }
 
 }  // namespace quvgen
