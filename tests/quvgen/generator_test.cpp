@@ -419,6 +419,16 @@ TEST(RandomPrograms, CallsWaitsFailedReadsAndChannelsPrintWhatTheModelSays)
               10u);
 }
 
+// Likewise every program of seeds 1-80 holding the shapes of the order the
+// pieces above miss (the first and last of three actuals beside a fixed
+// one, an operand reading more variables than the order lists, a chain
+// that turns Float after a step taken first) or two pairs of processes
+// whose controls' names join alike.
+TEST(RandomPrograms, ShapesOfTheOrderAndJoinedChannelNamesPrintWhatTheModelSays)
+{
+    EXPECT_GE(runPrograms(1, 80, {"order-shapes", "channel-names"}), 8u);
+}
+
 // A program without some of its marked pieces is written from the same draws,
 // with the output it then prints; where that output cannot be told (a
 // variable's setting left out before it is printed) quvgen says so.

@@ -71,7 +71,7 @@ TEST(RandomProgramKinds, EachKindInOneProgramInTenOfAThousand)
     // The corners no other draw reaches, each in a few programs of a hundred.
     for (const char* kind : {"iop-append", "file-putback", "select-waits", "record-string", "handed-local", "written-order",
                              "order-calls", "wait-guard", "file-failed-read", "channel-bulk", "channel-sizes",
-                             "channel-count", "call-reach"}) {
+                             "channel-count", "call-reach", "order-shapes", "channel-names"}) {
         const auto found = report.shares.find(kind);
         ASSERT_NE(found, report.shares.end()) << kind;
         EXPECT_GE(found->second, 50) << kind;
@@ -105,6 +105,8 @@ TEST(RandomProgramKinds, ReportMatchesWhatTheProgramsPrint)
         {"channel-sizes", std::regex("(^|\n)size [0-9.]+( [0-9.]+)*\n")},
         {"channel-count", std::regex("(^|\n)count 1+ 0 [0-9]+ 2\n")},
         {"call-reach", std::regex("(^|\n)reach ([a-z]{2})\\| \\2[A-Z]\nreach \\2[A-Z]\\| \\2[A-Z]{2}\n")},
+        {"order-shapes", std::regex("(^|\n)shape ")},
+        {"channel-names", std::regex("(^|\n)names ([0-9]+ )+\\| ([0-9]+ )+\n")},
     };
     std::map<std::string, int> met;
     for (const auto& seed : report.bySeed) {

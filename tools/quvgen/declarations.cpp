@@ -154,7 +154,10 @@ void Generator::declareGlobals(bool dprog)
             Machine scratch(none);
             store(v.start, known(value.eval(scratch)));
             v.literal = value.text;
-            items.push_back(v.name + " = " + value.text + " : " + typeText(v.type));
+            const std::string anchor = dprog ? "" : siteAt(Site::Sort::Anchor, "", false, false);
+            if (!anchor.empty())
+                siteMap_.constants[v.name] = static_cast<int>(siteMap_.sites.size()) - 1;
+            items.push_back(anchor + v.name + " = " + value.text + " : " + typeText(v.type));
             globals_.push_back(v);
         }
         line(std::string("%Glob") + " [");

@@ -6,13 +6,16 @@
 
 #include "units.hpp"
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace quvgen {
 
 struct Site {
-    enum class Sort { Types, Constants, Procedures, Processes, Packages, Locals, Statements };
+    // An Anchor takes nothing: it stands before the name of a declaration
+    // that a diagnostic points to.
+    enum class Sort { Types, Constants, Procedures, Processes, Packages, Locals, Statements, Anchor };
     Sort sort = Sort::Statements;
     // Of the lines put there: each starts with it. Locals go into the line
     // of the %Loc part, after its bracket.
@@ -41,6 +44,7 @@ struct SiteMap {
     std::vector<Site> sites;
     std::vector<Body> bodies;
     std::vector<TypeRef> types;  // the named types of the %Type part
+    std::map<std::string, int> constants;  // the anchor of each constant of the %Glob part, by name
     bool mprog = false;
 };
 
