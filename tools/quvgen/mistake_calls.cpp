@@ -566,14 +566,14 @@ bool Planter::start(Change change)
         break;
     }
     case Change::Alias: {
-        const Operand v = variable(b, aliased, true);
-        const std::size_t n = a.params.size();
         // The value actual of the one formal, then the reference of the other, of one variable.
+        Operand v = variable(b, aliased, true);
+        const std::size_t n = a.params.size();
         for (StartActual& x : sender.actuals)
             if (x.formal == a.params[n - 2].second.first || x.formal == a.params[n - 1].second.first) {
                 x.value = v;
-                if (x.form == StartActual::Value)
-                    x.value.typeset = v.typeset;
+                // Its place is marked once.
+                v.text = v.typeset;
             }
         break;
     }

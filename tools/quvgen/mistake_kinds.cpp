@@ -230,7 +230,7 @@ bool Planter::builtinOperandType()
     // value an Int, Strlen's value a String, Feof's target a Bool itself.
     const Kind wanted = r == 2 ? Kind::Int : r == 4 ? Kind::Bool : Kind::String;
     Sort s = anySort();
-    while (is(s, wanted) || (wanted == Kind::Int && false))
+    while (is(s, wanted))
         s = anySort();
     static const char* const names[] = {"String", "String", "Int", "String", "Bool"};
     if (r == 4) {
