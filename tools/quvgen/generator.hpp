@@ -97,6 +97,8 @@ private:
     bool afterProcesses_ = false;  // the processes of the program are declared before what is written
     bool bodyMain_ = false;        // the body written is the main body
     TypeRef bodyIn_, bodyOut_;     // the channels of the process whose body is written
+    bool bodyNested_ = false;      // the body written is a procedure's nested in the next body written
+    std::vector<int> nestedBodies_;  // the bodies of those procedures, waiting for the body they are nested in
 
     // names.cpp: a new name: now and then a word that C++ or the run-time
     // library holds for itself, or the beginning of one of the translation's

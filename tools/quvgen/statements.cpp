@@ -273,9 +273,16 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
         for (const std::vector<Var>* vars : {static_cast<const std::vector<Var>*>(&scope_), static_cast<const std::vector<Var>*>(&locals)})
             for (const Var& v : *vars)
                 taken = taken || v.name == g.name;
-        if (!taken && g.type->kind != Kind::Pointer)
+        if (!taken && g.type->kind != Kind::Pointer) {
             locals.push_back({g.name, g.type, true});
+            // The procedure this body nests, written before it, sees the local too.
+            for (const int nested : nestedBodies_)
+                for (Var& v : siteMap_.bodies[static_cast<std::size_t>(nested)].vars)
+                    if (v.name == g.name)
+                        v = locals.back();
+        }
     }
+    nestedBodies_.clear();
     // The sums processes add to are no variables the other draws see.
     for (const Var& v : locals)
         if (!isOwn(v))
@@ -299,7 +306,10 @@ void Generator::body(Unit& unit, std::vector<Var> locals, const std::function<vo
         b.out = bodyOut_;
         site = static_cast<int>(siteMap_.bodies.size());
         siteMap_.bodies.push_back(b);
+        if (bodyNested_)
+            nestedBodies_.push_back(site);
     }
+    bodyNested_ = false;
     bodyMain_ = false;
     bodyIn_ = bodyOut_ = nullptr;
     counters_.clear();
@@ -363,6 +373,7 @@ std::optional<Generator::NestedCall> Generator::nestedProcedure(const std::vecto
         indent_ += "\t";
         line(name + "(%Inp/ " + k + " : Int) == [");
         indent_ += "\t";
+        bodyNested_ = true;
         body(*p->unit, own, [&] {
             writeInit("NEXT");
             droppable([&] { fileStatement(label()); });
