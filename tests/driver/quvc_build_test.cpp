@@ -93,7 +93,8 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
 
 // The first program a newcomer reads in the README is the example project
 // examples/hello, built and run as the README shows (a copy, named by its
-// full path from another folder), and it prints the README's next block.
+// full path from another folder, and from its own folder), and it prints the
+// README's next block.
 TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeShows) {
     const MarkdownPage readme = ReadMarkdown(readBytes(QUV_README));
     const std::string source = readBytes(QUV_EXAMPLES_DIR "/hello/hello.e");
@@ -114,6 +115,15 @@ TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeS
     EXPECT_NE(run.out.find("stage " + dir / "hello/hello.e" + ": Semantic Checking Finished!, 0 errors found!\n"),
               std::string::npos)
         << run.out;
+
+    // The README's recipe runs it from the copy's own folder, by the project's bare name, as it shows.
+    const ToolRun here = quvc("run hello.prj", "hello");
+    EXPECT_EQ(here.status, 0) << here.out << readBytes(dir / "stderr.txt");
+    EXPECT_EQ(programOutput(here.out, "hello.exe"), printed) << here.out;
+    EXPECT_NE(here.out.find("stage hello.e: Semantic Checking Finished!, 0 errors found!\n"), std::string::npos)
+        << here.out;
+    EXPECT_NE(readBytes(dir / "stderr.txt").find("program hello.exe finished with exit code = 0, successfully!"),
+              std::string::npos);
 }
 
 // A copy of the tool chain whose precompiled header was cut short (an
