@@ -58,6 +58,8 @@ public:
     static constexpr Class UndeclaredError{SemanticError, Undeclared};
     static constexpr Class RedeclaredError{SemanticError, Redeclared};
     static constexpr Class ReferenceMismatchError{SemanticError, ReferenceMismatch};
+    // A constant where a variable is written: its use does not match its definition.
+    static constexpr Class ConstantWrittenError{SemanticError, ReferenceMismatch};
     static constexpr Class AmbiguousReferenceError{SemanticError, AmbiguousReference};
     static constexpr Class OtherSemanticError{SemanticError, OtherSemantic};
     // The project's link checks.
@@ -124,6 +126,9 @@ public:
     QUVException& makeUndeclared(const std::string& name, int line, int column);
     QUVException& makeAmbiguous(const std::string& name, const std::vector<Node*>& candidates);
     QUVException& makeRefTypeMismatch(const std::string& name, int refKind, int defKind, const Node* definition);
+    // The constant, or a part of it, is where `writer` stores ("Read stores
+    // into it", "the call of p takes it by %Iop").
+    QUVException& makeConstantWritten(const Node* constant, const std::string& writer);
 
     // Label builders used by the parser; the place is the caller's.
     QUVException& makeMismatchedLabel(int line, int column, const std::string& rule, const std::string& file,

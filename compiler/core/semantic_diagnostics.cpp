@@ -86,3 +86,9 @@ QUVException& QUVException::makeRefTypeMismatch(const std::string& name, int ref
                           "!\n\t see Line: " + std::to_string(definition->getLine()) +
                           ", Col: " + std::to_string(definition->getColumn()));
 }
+
+QUVException& QUVException::makeConstantWritten(const Node* constant, const std::string& writer) {
+    startAtWalker();
+    return finish(ConstantWrittenError, "Constant " + constant->getName() + " can't be written: " + writer + "!\n" +
+                                            seeText(constant->getLine(), constant->getColumn()));
+}

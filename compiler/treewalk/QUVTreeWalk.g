@@ -202,6 +202,13 @@ private:
 	void checkVariableType(const Expression* v, int mask);
 	void checkStoredType(const Expression* v, int mask, const char* builtin);
 	std::unique_ptr<OperatorExpression> addressOf(const Expression* v);
+	// Writes into constants: a field, an element or the parentheses of a
+	// constant name a part of it (what a pointer leads to is none); each
+	// place that writes a designator refuses a constant, saying what writes it.
+	std::map<const Expression*, const VarNode*> constantParts;
+	Expression* keepPart(const Expression* whole, std::unique_ptr<Expression> part);
+	const VarNode* constantNamed(const Expression* v) const;
+	void refuseConstant(const Expression* target, const std::string& writer);
 	// Whether a value of type from may be stored where a value of type to is:
 	// as an assignment takes it, or (by reference) only the same type.
 	static bool fitsType(Type* to, Type* from, bool byReference);
@@ -833,19 +840,19 @@ procCall returns [std::unique_ptr<ProcCall> f]
 	Expression* v = nullptr;
 	std::vector<Expression*> targets;
 }
-	:	#(ProCall procedure = refName[name, REF_PROCEDURE] ( actual = actualFormalPair { addBuilt(actuals, std::move(actual)); } )* )
+	:	#(ProCall procedure = refName[name, REF_PROCEDURE] ( actual = actualFormalPair["the call of " + name] { addBuilt(actuals, std::move(actual)); } )* )
 		{ f = userCall(procedure, actuals); }
 	|	#(FOPEN file = refName[name, REF_FILE] x = typedExpression[4])
 		{ f = fileCall(file, x.get(), &codegen::createFopen); }
 	|	#(FCLOSE file = refName[name, REF_FILE])
 		{ f = closeCall(file); }
 	|	#(FEOF file = refName[name, REF_FILE] v = typedVariable[8])
-		{ f = fileCall(file, v, &codegen::createFeof); noteBuiltinWrite(v); }
+		{ refuseConstant(v, "Feof stores into it"); f = fileCall(file, v, &codegen::createFeof); noteBuiltinWrite(v); }
 	|	#(QUVEOF file = refName[name, REF_FILE] x = typedExpression[4])
 		{ f = fileCall(file, x.get(), &codegen::createQuvEof); }
-	|	#(FREAD file = refName[name, REF_FILE] ( v = variable { checkStoredType(v, 15, "Fread"); addReadItem(targets, v); } )+ )
+	|	#(FREAD file = refName[name, REF_FILE] ( v = variable { checkStoredType(v, 15, "Fread"); refuseConstant(v, "Fread stores into it"); addReadItem(targets, v); } )+ )
 		{ f = readCall(file, true, targets); noteBuiltinWrites(targets); }
-	|	#(READ ( v = variable { checkStoredType(v, 15, "Read"); addReadItem(targets, v); } )+ )
+	|	#(READ ( v = variable { checkStoredType(v, 15, "Read"); refuseConstant(v, "Read stores into it"); addReadItem(targets, v); } )+ )
 		{ f = readCall(nullptr, false, targets); noteBuiltinWrites(targets); }
 	|	#(FWRITE file = refName[name, REF_FILE] ( item = typedExpression[15] { addBuilt(items, std::move(item)); } )+ )
 		{ f = fileWriteCall(file, items, &codegen::createFwrite); }
@@ -855,17 +862,17 @@ procCall returns [std::unique_ptr<ProcCall> f]
 		{ f = fileWriteCall(file, items, &codegen::createFwriteln); }
 	|	#(WRITELN ( item = typedExpression[15] { addBuilt(items, std::move(item)); } )+ )
 		{ f = writeCall(items, &codegen::createWriteln); }
-	|	#(GETC file = refName[name, REF_FILE] v = variable { checkStoredType(v, 15, "Getc"); })
+	|	#(GETC file = refName[name, REF_FILE] v = variable { checkStoredType(v, 15, "Getc"); refuseConstant(v, "Getc stores into it"); })
 		{ f = fileCall(file, v, &codegen::createGetc); noteBuiltinWrite(v); }
-	|	#(GETCHAR v = variable { checkStoredType(v, 15, "Getchar"); })
+	|	#(GETCHAR v = variable { checkStoredType(v, 15, "Getchar"); refuseConstant(v, "Getchar stores into it"); })
 		{ f = operandCall(v, &codegen::createGetchar); noteBuiltinWrite(v); }
 	|	#(UNGETC file = refName[name, REF_FILE] v = variable { checkStoredType(v, 4, "UnGetc"); })
 		{ f = fileCall(file, v, &codegen::createUnGetc); }
 	|	#(UNGETCHAR v = variable { checkStoredType(v, 4, "UnGetChar"); })
 		{ f = operandCall(v, &codegen::createUnGetChar); }
-	|	#(ITOC x = typedExpression[1] v = variable { checkStoredType(v, 4, "Itoc"); })
+	|	#(ITOC x = typedExpression[1] v = variable { checkStoredType(v, 4, "Itoc"); refuseConstant(v, "Itoc stores into it"); })
 		{ f = pairCall(x.get(), v, &codegen::createItoc); noteBuiltinWrite(v); }
-	|	#(STRLEN v = variable { checkStoredType(v, 15, "Strlen"); } x = typedExpression[4])
+	|	#(STRLEN v = variable { checkStoredType(v, 15, "Strlen"); refuseConstant(v, "Strlen stores into it"); } x = typedExpression[4])
 		{ f = pairCall(v, x.get(), &codegen::createStrlen); noteBuiltinWrite(v); }
 	;
 
@@ -883,15 +890,15 @@ prosCall returns [std::unique_ptr<ProcessStart> result]
 	:	#(	ProCall
 			( t:INT_LITERAL { interval = literalValue(t); } )?
 			control = refName[name, REF_CONTROL] { noteControlStart(control, name); }
-			( actual = actualFormalPair { checkPairs(actual.get(), actuals); addBuilt(actuals, std::move(actual)); } )*
+			( actual = actualFormalPair["the start of " + name] { checkPairs(actual.get(), actuals); addBuilt(actuals, std::move(actual)); } )*
 		)
 		{ result = processStart(control, actuals, interval); }
 	;
 
-// A value, a reference or a channel actual with the formal it is for. The
-// two channel forms differ in where the star stands: before the peer for an
-// input channel, after it for an output channel.
-actualFormalPair returns [std::unique_ptr<ActualParam> result]
+// A value, a reference or a channel actual with the formal it is for, of
+// the call (or start) `call`. The two channel forms differ in where the star
+// stands: before the peer for an input channel, after it for an output channel.
+actualFormalPair[const std::string& call] returns [std::unique_ptr<ActualParam> result]
 {
 	enterRule("actualFormalPair");
 	std::unique_ptr<OperatorExpression> e;
@@ -902,7 +909,7 @@ actualFormalPair returns [std::unique_ptr<ActualParam> result]
 }
 	:	#(PERCENT_INP e = expression f1:IDENT { formal = f1->getText(); })
 		{ result = inParam(e.get(), formal); }
-	|	#(PERCENT_IOP v = variable f2:IDENT { formal = f2->getText(); })
+	|	#(PERCENT_IOP v = variable { refuseConstant(v, call + " takes it by %Iop"); } f2:IDENT { formal = f2->getText(); })
 		{ result = ioParam(v, formal); }
 	|	#(	PERCENT_CHN c:IDENT { channel = c->getText(); }
 			(	STAR peer = refName[name, REF_CONTROL] { input = true; }
@@ -927,11 +934,13 @@ assignmentEquation returns [std::unique_ptr<AssignmentEquation> q]
 	std::vector<std::unique_ptr<AssignmentEquation>> parts;
 	GatheredWrites calls(builtinWrites);
 }
-	:	#(as:ASSIGN target = variable value = expression)
+	:	#(as:ASSIGN target = variable { refuseConstant(target, "the assignment stores into it"); } value = expression)
 		{ q = assignEquation(target, value.get()); noteCalls(q.get(), as, calls.written); }
 	|	#(NEWDEC node = defName[name, DEF_LOCAL] t = type)
 		{ q = newDeclaration(node, t); }
-	|	#(re:QUESTION node = refName[name, REF_INPUT_CHANNEL] target = variable)
+	|	#(re:QUESTION node = refName[name, REF_INPUT_CHANNEL] target = variable
+			{ refuseConstant(target, "the receive from " + name + " stores into it"); }
+		)
 		{ q = receiveEquation(node, target); noteCalls(q.get(), re, calls.written); }
 	|	#(se:EXCLAMATION node = refName[name, REF_OUTPUT_CHANNEL] value = expression)
 		{ q = sendEquation(node, value.get()); noteCalls(q.get(), se, calls.written); }
@@ -974,13 +983,13 @@ variable returns [Expression* v = nullptr]
 	Node* node = nullptr;
 }
 	:	#(DOT_VAR inner = variable memberName[member])
-		{ if (inner) v = keepAccess(codegen::createField(*job, *inner, member)); }
+		{ if (inner) v = keepPart(inner, codegen::createField(*job, *inner, member)); }
 	|	#(ARROW_VAR inner = variable memberName[member])
 		{ if (inner) v = keepAccess(codegen::createPtrField(*job, *inner, member)); }
 	|	#(BRACKETS inner = variable index = typedExpression[1])
-		{ if (inner) v = keepAccess(codegen::createIndex(*job, *inner, index.get())); }
+		{ if (inner) v = keepPart(inner, codegen::createIndex(*job, *inner, index.get())); }
 	|	#(PARENS inner = variable)
-		{ if (inner) v = keepAccess(codegen::createParen(*job, *inner)); }
+		{ if (inner) v = keepPart(inner, codegen::createParen(*job, *inner)); }
 	|	#(STAR inner = variable)
 		{ if (inner) v = keepAccess(codegen::createDereference(*job, *inner)); }
 	|	node = refName[name, REF_VARIABLE]

@@ -262,6 +262,35 @@ std::unique_ptr<OperatorExpression> QUVTreeWalk::addressOf(const Expression* v)
     return codegen::createAddressOf(*job, *v);
 }
 
+Expression* QUVTreeWalk::keepPart(const Expression* whole, std::unique_ptr<Expression> part)
+{
+    Expression* kept = keepAccess(std::move(part));
+    if (const VarNode* constant = constantNamed(whole))
+        constantParts[kept] = constant;
+    return kept;
+}
+
+const VarNode* QUVTreeWalk::constantNamed(const Expression* v) const
+{
+    if (!v)
+        return nullptr;
+    const auto* whole = static_cast<const VarNode*>(v->wholeOf);
+    if (whole && whole->getDefType() == DEF_CONSTANT)
+        return whole;
+    const auto part = constantParts.find(v);
+    return part == constantParts.end() ? nullptr : part->second;
+}
+
+// A constant is declared const in C++, so a write into it would fail there:
+// it is reported here, once, where the walk stands on the constant's name.
+void QUVTreeWalk::refuseConstant(const Expression* target, const std::string& writer)
+{
+    if (const VarNode* constant = constantNamed(target)) {
+        QUVException diagnostic(*job);
+        diagnostic.makeConstantWritten(constant, writer);
+    }
+}
+
 // Whether the node's first child walks as an expression, tried without
 // actions (guessing) and remembered for the rest of the walk: the trials of
 // the parentheses inside it are made during this one, once each.
