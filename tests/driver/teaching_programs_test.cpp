@@ -259,6 +259,19 @@ const char kControls[] = R"(%Prog m == [ ]
 ].
 )";
 
+const char kConstant[] = R"(%Prog m == [ ]
+[
+    %Glob [ Limit = 3 : Int ]
+    [
+        %Loc [ n : Int ]
+        %Stm [
+@
+            LB = done => $OLB = RETURN
+        ]
+    ]
+].
+)";
+
 const char kProcessAlg[] = R"(%Prog m == [ ]
 [
     Syn
@@ -338,6 +351,7 @@ TEST(LanguagePage, EveryCommonMistakePrintsWhatThePageShows) {
         {"An action without its $OLB", kMainAlg},
         {"A comparison beside $V or $C", kMainStm},
         {"A control set with =", kControls},
+        {"A constant written", kConstant},
         {"A select of one alternative", kProcessAlg},
         {"A loop whose body ends with NEXT", kLoop},
         {"The wrong end", kLastStatement},
