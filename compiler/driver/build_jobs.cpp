@@ -27,6 +27,14 @@ void showStartError(const platform::ChildResult& r) {
         std::cerr << "ERROR! " << r.startError << std::endl;
 }
 
+// A line of the driver's own about a build, after make's words: in its report
+// and, where the host shows make's output, there too.
+void reportAfterMake(const QUVCompiler& driver, const std::string& line) {
+    std::cerr << line << std::endl;
+    if (driver.makeReport)
+        driver.makeReport(line);
+}
+
 // make from the folder QuvMakePath names; without it, from the search path.
 std::string makeProgram() {
     const char* folder = std::getenv("QuvMakePath");
@@ -66,11 +74,11 @@ std::string missingMake() {
 // After a failed build: a line for each variable of the tool chain that does
 // not lead to what it must, as make's, the compiler's and the linker's "No
 // such file or directory" do not say which.
-void nameMissingToolChain() {
+void nameMissingToolChain(const QUVCompiler& driver) {
     for (const std::string& line : {missingMake(), missingThrough("QUVINCLUDEPATH", "quv.hpp"),
                                     missingThrough("QUVLIBPATH", "quvfuncs.lib")})
         if (!line.empty())
-            std::cerr << "ERROR! " << line << std::endl;
+            reportAfterMake(driver, "ERROR! " + line);
 }
 
 }  // namespace
@@ -85,14 +93,18 @@ bool QUVCompiler::build(const std::vector<std::string>& files, const std::string
     std::cerr << opening << std::endl;
     stageLine(*this, makefile, opening);
 
-    const int exitCode = startBuild(makefile, makeStart, makeText, makeChar);
-    if (exitCode != 0 && !childProcess.stopRequested())
-        nameMissingToolChain();
-    const std::string closing =
-        "nmake finished with exit code = " + std::to_string(exitCode) + ", " + outcome(exitCode);
+    const platform::ChildResult made = startBuild(makefile, makeStart, makeText, makeChar);
+    if (!made.started)
+        reportAfterMake(*this, "ERROR! " + made.startError);
+    if (made.exitCode != 0 && !childProcess.stopRequested())
+        nameMissingToolChain(*this);
+    // The number of a make that never ran is the system's error, not make's.
+    const std::string closing = made.started ? "nmake finished with exit code = " + std::to_string(made.exitCode) +
+                                                   ", " + outcome(made.exitCode)
+                                             : "nmake did not start, errors found!";
     std::cerr << closing << std::endl;
     stageLine(*this, makefile, closing);
-    return exitCode == 0;
+    return made.started && made.exitCode == 0;
 }
 
 void QUVCompiler::run(const std::vector<std::string>& files, const std::string& project) {
@@ -116,16 +128,13 @@ void QUVCompiler::run(const std::vector<std::string>& files, const std::string& 
 
 // onText is kept for the host's sake: make's standard error shares the one
 // pipe with its standard output, in the order written. A null slot is skipped.
-int QUVCompiler::startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
-                            CharCallback onChar) {
+platform::ChildResult QUVCompiler::startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
+                                              CharCallback onChar) {
     (void)onText;
     if (onStart)
         onStart();
     const CharCallback toHost = onChar ? onChar : [](char) {};
-    const platform::ChildResult r =
-        platform::runPiped({makeProgram(), "-A", "-D", "-E", "-F", makefile}, childProcess, toHost);
-    showStartError(r);
-    return r.exitCode;
+    return platform::runPiped({makeProgram(), "-A", "-D", "-E", "-F", makefile}, childProcess, toHost);
 }
 
 int QUVCompiler::startProgram(const std::string& exe, StartCallback onStart, TextCallback onText,

@@ -55,6 +55,11 @@ public:
     StartCallback makeStart;          // before make starts
     StartCallback runStart;           // before the program starts
     TypesetDoneCallback typesetDone;  // once at the end of a typeset job
+    // Each line the driver says of a build after make's output (why make did
+    // not start, a variable of the tool chain that leads nowhere), for a host
+    // that shows make's output: the lines belong beside it. They are in the
+    // driver's report on standard error either way.
+    std::function<void(const std::string& line)> makeReport;
 
     // The front end and the walk the jobs run; null runs the compiler's own
     // (tests put fakes here to isolate the driver).
@@ -82,8 +87,11 @@ public:
     // Builds the program and runs it.
     void run(const std::vector<std::string>& files, const std::string& project);
     // Runs make over the makefile, or the program (in programFolder), with its
-    // output through onChar byte by byte; the exit code (kStoppedExitCode after a stop).
-    int startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText, CharCallback onChar);
+    // output through onChar byte by byte; whether make started, why not, and
+    // its exit code (kStoppedExitCode after a stop). startProgram: the exit
+    // code, the system's error when the program could not start.
+    platform::ChildResult startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
+                                     CharCallback onChar);
     int startProgram(const std::string& exe, StartCallback onStart, TextCallback onText, CharCallback onChar);
     // Ends the running stage and the running child with its children;
     // callable from any thread. A stop before a child runs ends every child

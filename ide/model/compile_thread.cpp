@@ -115,6 +115,12 @@ void CQUVCompileThread::RunDriver()
             job.typesetText = typeset;
         sink.TypesetDone(ok);
     };
+    // The driver's own lines of a build stand below make's words, in its pane.
+    driver.makeReport = [&sink](const std::string& line) {
+        for (const char c : line)
+            sink.MakeChar(c);
+        sink.MakeChar('\n');
+    };
 
     driver.programFolder = job_->ProgramFolder();
     const std::string source = job_->sourceFile;

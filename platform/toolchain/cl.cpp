@@ -230,9 +230,8 @@ void finishRemake(Remake& remake, int exitCode) {
         const std::string said = lastError(c.output);
         std::cerr << kTool << ": cannot make the precompiled header " << remake.folder << "/quv.hpp.gch: " << c.error
                   << (said.empty() ? "" : " (" + said + ")")
-                  << "; compiles read the plain header until it is made again, once what it is made from or the room "
-                     "on the disk changed"
-                  << std::endl;
+                  << "; compiles read the plain header until it is made again, once what it is made from changed"
+                  << (remake.maker.failedForWantOfRoom() ? " or the disk has more room" : "") << std::endl;
     }
     if (c.output >= 0)
         close(c.output);

@@ -363,9 +363,14 @@ TEST_F(QuvcBuild, ABuildWithoutItsToolChainNamesTheVariableAndTheFile) {
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("\nERROR! " + c.line + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("ERROR! Q", r.out.find("ERROR! Q") + 1), std::string::npos) << r.out;
-        // make that cannot start is told in the system's words first.
+        // make that cannot start is told in the system's words first, and
+        // has no exit code of its own.
         if (c.line.rfind("QuvMakePath", 0) == 0) {
-            EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line +
+                                 "\nnmake did not start, errors found!\n"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("exit code"), std::string::npos) << r.out;
         }
     }
 }

@@ -118,6 +118,9 @@ TEST_F(ShellLimits, WithoutThreadsTheToolsDoTheWorkOrSaySoInOneLine) {
     EXPECT_EQ(build.status, 1) << build.out;
     EXPECT_NE(build.out.find("\nERROR! no thread to run " QUV_TOOLCHAIN_DIR "/nmake.exe with: "), std::string::npos)
         << build.out;
+    // nmake never ran: no exit code of its own.
+    EXPECT_NE(build.out.find("stage hello.mak: nmake did not start, errors found!\n"), std::string::npos) << build.out;
+    EXPECT_EQ(build.out.find("exit code"), std::string::npos) << build.out;
     EXPECT_FALSE(fs::exists(dir / "hello.exe"));
 }
 
