@@ -34,9 +34,10 @@ void IdeProcessTest::SetUp()
     ASSERT_EQ(runCommand(environment + "'" QUVREG_PATH "' '" QUVPAD_PATH "' >/dev/null 2>&1").status, 0);
 }
 
-std::string IdeProcessTest::StartIde(const std::string& folder, const std::string& args)
+std::string IdeProcessTest::StartIde(const std::string& folder, const std::string& args, const std::string& terminal)
 {
-    Start(ide, "cd '" + folder + "' && exec env " + environment + "'" QUVBENCH_PATH "' " + args + " >/dev/null 2>&1");
+    Start(ide, "cd '" + folder + "' && exec env " + environment + "'" QUVBENCH_PATH "' " + args + " >'" + terminal +
+                   "' 2>&1");
     std::string frame;
     Within(300, [&] {
         const std::vector<std::string> shown = ShownWindows();

@@ -25,8 +25,9 @@ protected:
     // Starts quvbench in `folder` with `args` (quoted for the shell) and waits
     // until its frame shows alone (the splash gone: a key pressed while it is
     // up would end it and do nothing else). The frame's window, empty when it
-    // did not show.
-    std::string StartIde(const std::string& folder, const std::string& args);
+    // did not show. What it writes on its terminal goes to `terminal`.
+    std::string StartIde(const std::string& folder, const std::string& args,
+                         const std::string& terminal = "/dev/null");
     bool Xdotool(const std::string& args);
     // The windows of the IDE that are shown.
     std::vector<std::string> ShownWindows();
