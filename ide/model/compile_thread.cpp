@@ -26,6 +26,9 @@ bool CQUVCompileThread::Start()
     } catch (const std::system_error&) {
         busy_ = 0;
         return false;
+    } catch (const std::bad_alloc&) {
+        busy_ = 0;
+        throw;
     }
     return true;
 }
@@ -66,14 +69,17 @@ void CQUVCompileThread::Run()
         }
     }
     busy_ = 0;
-    if (outOfMemory) {
-        try {
+    // Nothing left to tell it with where these find no memory: the job
+    // still ends, and the next job takes its place.
+    try {
+        if (outOfMemory)
             sink_.OutOfMemory();
-        } catch (const std::bad_alloc&) {
-            // Nothing left to tell it with; the job still ends.
-        }
+    } catch (const std::bad_alloc&) {
     }
-    sink_.JobEnded();
+    try {
+        sink_.JobEnded();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CQUVCompileThread::RunDriver()

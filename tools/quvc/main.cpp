@@ -10,9 +10,11 @@
 // on indented lines; typeset prints the typeset text when it succeeded; build
 // and run write the output of make and of the program through as it comes.
 // Exit status: 0 when the job made no diagnostic (and, for build and run, make
-// succeeded), 1 when it made any, make failed or the project file could not
-// be loaded, 2 for bad usage (--help and --version exit 0). The program's own
-// exit code shows on standard error, with the driver's report. Whatever the compiler itself writes to
+// succeeded), 1 when it made any, make failed, the project file could not be
+// loaded or memory ran out, 2 for bad usage (--help and --version exit 0).
+// The program's own exit code shows on standard error, with the driver's
+// report. Memory that runs out anywhere ends quvc with the one line
+// "quvc: memory ran out" on standard error. Whatever the compiler itself writes to
 // standard output while the job runs (the parser's banner after a fatal
 // syntax error) goes to standard error, so standard output holds only the
 // lines above.
@@ -42,12 +44,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <streambuf>
 #include <string>
 
 #include "compiler/driver/driver.hpp"
 #include "compiler/parser/parse_thread.hpp"
 #include "platform/thread.hpp"
+#include "tools/common/out_of_memory.hpp"
 #include "tools/common/terminal_text.hpp"
 
 namespace {
@@ -156,6 +160,8 @@ void printChar(char c) {
 }
 
 void startOutput() {}
+
+const char kOutOfMemory[] = "quvc: memory ran out";
 
 // Set when the run job got as far as running the program.
 bool programRan = false;
@@ -309,9 +315,7 @@ int runJob(QUVCompiler& driver, const std::string& verb, const std::string& file
     return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runQuvc(int argc, char** argv) {
     terminal::convertStandardError();
     findWhereOutputGoes();
     // Never freed: standard error is written through it until the process ends.
@@ -344,10 +348,30 @@ int main(int argc, char** argv) {
     // does: a source too deeply nested is refused at one depth, whatever stack
     // limit quvc was started under. The thread starts with the signals blocked.
     int status = -1;
-    runOnParseStack([&] { status = runJob(driver, verb, file); });
+    bool outOfMemory = false;
+    try {
+        runOnParseStack([&] { status = runJob(driver, verb, file); });
+    } catch (const std::bad_alloc&) {
+        // The job is over, what it held freed: a stop that came first still ends quvc by its signal.
+        outOfMemory = true;
+    }
     stop.finish();
+    if (outOfMemory)
+        terminal::endOutOfMemory(kOutOfMemory);
     if (status >= 0)
         return status;
     out().flush();
     return driver.records().empty() ? kExitClean : kExitDiagnostics;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    terminal::endUncaughtOutOfMemoryWith(kOutOfMemory);
+    platform::shareAllocatorArenasUnderLimit();
+    try {
+        return runQuvc(argc, argv);
+    } catch (const std::bad_alloc&) {
+        terminal::endOutOfMemory(kOutOfMemory);
+    }
 }
