@@ -112,7 +112,12 @@ void CQUVCompileThread::RunDriver()
     driver.makeText = text;
     driver.makeChar = [&sink](char c) { sink.MakeChar(c); };
     driver.runText = text;
-    driver.runChar = [&sink](char c) { sink.RunChar(c); };
+    // The last byte of the program's output, so that a line after it starts a line.
+    char lastRunChar = '\n';
+    driver.runChar = [&sink, &lastRunChar](char c) {
+        sink.RunChar(c);
+        lastRunChar = c;
+    };
     driver.makeStart = [&sink] { sink.MakeStart(); };
     driver.runStart = [&sink] { sink.RunStart(); };
     CCompileJob& job = *job_;
@@ -132,7 +137,16 @@ void CQUVCompileThread::RunDriver()
     case KindCompileProject: driver.compileProject(job_->projectFiles, project); break;
     case KindGenerateMakefile: driver.generateMakefile(job_->projectFiles, project); break;
     case KindBuild: driver.build(job_->projectFiles, project); break;
-    case KindRun: driver.run(job_->projectFiles, project); break;
+    case KindRun:
+        driver.run(job_->projectFiles, project);
+        // What the signal that ended the program means, below what it printed.
+        if (driver.programEnd && driver.programEnd->signal != 0) {
+            const std::string line =
+                (lastRunChar == '\n' ? "" : "\n") + signalMeaning(driver.programEnd->signal) + "\n";
+            for (char c : line)
+                sink.RunChar(c);
+        }
+        break;
     default: break;
     }
 }

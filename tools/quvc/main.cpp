@@ -11,10 +11,13 @@
 // and run write the output of make and of the program through as it comes.
 // Exit status: 0 when the job made no diagnostic (and, for build and run, make
 // succeeded), 1 when it made any, make failed, the project file could not be
-// loaded or memory ran out, 2 for bad usage (--help and --version exit 0).
-// The program's own exit code shows on standard error, with the driver's
-// report. Memory that runs out anywhere ends quvc with the one line
-// "quvc: memory ran out" on standard error. Whatever the compiler itself writes to
+// loaded, the program could not be started or memory ran out, 2 for bad usage
+// (--help and --version exit 0); run exits with the program's own status
+// where it is not 0, 128 plus the signal's number where a signal ended it.
+// The program's exit code shows on standard error, with the driver's report,
+// and after it what the signal means where one ended it. Memory that runs out
+// anywhere ends quvc with the one line "quvc: memory ran out" on standard
+// error. Whatever the compiler itself writes to
 // standard output while the job runs (the parser's banner after a fatal
 // syntax error) goes to standard error, so standard output holds only the
 // lines above.
@@ -163,13 +166,14 @@ void startOutput() {}
 
 const char kOutOfMemory[] = "quvc: memory ran out";
 
-// Set when the run job got as far as running the program.
-bool programRan = false;
-
-void printRunStage(const char* subject, const char* text) {
-    if (std::string(text).rfind("Run executable program ", 0) == 0)
-        programRan = true;
-    printStage(subject, text);
+// quvc run's status: the program's own, 128 plus the signal's number where a
+// signal ended it; 1 where it was not built or could not be started.
+int runStatus(const QUVCompiler& driver) {
+    if (!driver.programEnd || !driver.programEnd->started)
+        return kExitDiagnostics;
+    const int status = driver.programEnd->exitCode;
+    // After a stop quvc ends by the signal that stopped it, before this counts.
+    return status >= 0 && status <= 255 ? status : kExitDiagnostics;
 }
 
 void printMessage(const std::string& text) {
@@ -292,9 +296,8 @@ int runProjectJob(QUVCompiler& driver, const std::string& verb, const std::strin
     } else if (verb == "build") {
         return driver.build(files, projectFile) ? kExitClean : kExitDiagnostics;
     } else {
-        driver.stageText = printRunStage;
         driver.run(files, projectFile);
-        return programRan ? kExitClean : kExitDiagnostics;
+        return runStatus(driver);
     }
     return -1;
 }
