@@ -144,7 +144,9 @@ TEST_F(ShellLimits, MemoryThatRunsOutEndsTheToolsWithOneLineNeverASignal) {
     for (const char* space : {"32768", "65536", "98304", "131072", "196608", "262144"}) {
         for (const auto& tool : tools) {
             const std::string command = std::string("ulimit -v ") + space + " && " + tool.command;
-            for (int run = 1; run <= 3; ++run) {
+            // Five runs under 256 MiB, where a compile used to abort in most, two under the others.
+            const int runs = std::string(space) == "262144" ? 5 : 2;
+            for (int run = 1; run <= runs; ++run) {
                 SCOPED_TRACE(command + ", run " + std::to_string(run));
                 const Ran r = runIn(dir, command);
                 ASSERT_TRUE(endedByItself(r.status)) << r.out.substr(r.out.size() - std::min<size_t>(r.out.size(), 2000));
