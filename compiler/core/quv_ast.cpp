@@ -40,19 +40,23 @@ QUV_AST::~QUV_AST() {
 void QUV_AST::releaseLinks(antlr::RefBaseAST& link) {
     antlr::RefBaseAST head = link;
     link = antlr::RefBaseAST();
+    // A head rotated up was found held by the chain alone already.
+    bool headSole = false;
     while (head) {
         QUV_AST* node = asQuvAstNode(head.get());
-        if (!node || !soleHolder(head))
+        if (!node || (!headSole && !soleHolder(head)))
             return;  // `head` goes with what it alone holds
         if (node->down) {
             QUV_AST* child = asQuvAstNode(node->down.get());
-            if (child && soleHolder(node->down)) {
+            headSole = child && soleHolder(node->down);
+            if (headSole) {
                 antlr::RefBaseAST rotated = node->down;
                 node->down = child->right;
                 child->right = head;
                 head = rotated;
             } else {
                 node->down = antlr::RefBaseAST();
+                headSole = true;
             }
             continue;
         }
@@ -60,6 +64,7 @@ void QUV_AST::releaseLinks(antlr::RefBaseAST& link) {
         node->right = antlr::RefBaseAST();
         // The last holder of `node` goes: its release finds no link left.
         head = next;
+        headSole = false;
     }
 }
 
