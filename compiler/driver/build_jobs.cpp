@@ -4,10 +4,12 @@
 // folder the host asked for either way.
 #include "compiler/driver/driver.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -118,11 +120,13 @@ void QUVCompiler::run(const std::vector<std::string>& files, const std::string& 
     if (runStart && runText && runChar) {
         exitCode = startProgram(exe, runStart, runText, runChar);
     } else {
-        const platform::ChildResult r = platform::runPlain({exe}, childProcess, programFolder);
-        exitCode = r.started ? r.exitCode : -1;
+        programEnd = platform::runPlain({exe}, childProcess, programFolder);
+        exitCode = programEnd->started ? programEnd->exitCode : -1;
     }
     std::cerr << "program " << exe << " finished with exit code = " << exitCode << ", " << outcome(exitCode)
               << std::endl;
+    if (programEnd->signal != 0)
+        std::cerr << signalMeaning(programEnd->signal) << std::endl;
     stageLine(*this, project, "Run executable Program " + exe + "Finished!");
 }
 
@@ -141,7 +145,48 @@ int QUVCompiler::startProgram(const std::string& exe, StartCallback onStart, Tex
                               CharCallback onChar) {
     (void)onText;
     onStart();
-    const platform::ChildResult r = platform::runPiped({exe}, childProcess, onChar, programFolder);
-    showStartError(r);
-    return r.exitCode;
+    programEnd = platform::runPiped({exe}, childProcess, onChar, programFolder);
+    showStartError(*programEnd);
+    return programEnd->exitCode;
+}
+
+namespace {
+
+// ORDER: by signal number. What the signals a program commonly ends by mean
+// to the one who wrote it.
+const struct {
+    int signal;
+    const char* name;
+    const char* meaning;
+} kSignalMeanings[] = {
+    {SIGHUP, "SIGHUP", "a hang-up: its terminal or session ended"},
+    {SIGINT, "SIGINT", "an interrupt, such as Ctrl+C"},
+    {SIGQUIT, "SIGQUIT", "a quit, such as Ctrl+\\"},
+    {SIGILL, "SIGILL", "an illegal instruction: code the processor cannot run"},
+    {SIGTRAP, "SIGTRAP", "a trap, such as a breakpoint"},
+    {SIGABRT, "SIGABRT", "an abort: the program gave up after a failure it found (a failed check, an error nobody caught)"},
+    {SIGBUS, "SIGBUS", "a bus error: memory that cannot be reached, such as a mapped file cut short"},
+    {SIGFPE, "SIGFPE", "an arithmetic error, such as a division by zero"},
+    {SIGKILL, "SIGKILL", "killed: by the system when memory ran short, by a limit, or by another program"},
+    {SIGUSR1, "SIGUSR1", "a signal of another program's own, which this one does not take"},
+    {SIGSEGV, "SIGSEGV", "a segmentation fault: memory the program may not touch, often a stack too small "
+                         "(deep recursion or large local arrays; see ulimit -s) or an index past an array's end"},
+    {SIGUSR2, "SIGUSR2", "a signal of another program's own, which this one does not take"},
+    {SIGPIPE, "SIGPIPE", "a write to a pipe that nobody reads any more"},
+    {SIGALRM, "SIGALRM", "a timer ran out that nothing waited for"},
+    {SIGTERM, "SIGTERM", "asked to end, by another program"},
+    {SIGXCPU, "SIGXCPU", "its processor time ran out (ulimit -t)"},
+    {SIGXFSZ, "SIGXFSZ", "a file grew past the size limit (ulimit -f)"},
+    {SIGSYS, "SIGSYS", "a system call the system refused"},
+};
+
+}  // namespace
+
+std::string signalMeaning(int signal) {
+    const std::string number = std::to_string(signal);
+    for (const auto& s : kSignalMeanings)
+        if (s.signal == signal)
+            return "ended by signal " + number + " (" + s.name + "): " + s.meaning;
+    const char* description = strsignal(signal);
+    return "ended by signal " + number + (description ? std::string(": ") + description : std::string());
 }

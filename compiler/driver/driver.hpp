@@ -18,6 +18,7 @@
 // start, and a file whose stage was stopped gets no output files.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ public:
 
     // The child (make or the built program) that runs now.
     platform::ChildControl childProcess;
+    // How the run job's program ended; empty until the job came to start it.
+    std::optional<platform::ChildResult> programEnd;
 
 private:
     // The files the job reads, which none of its outputs may replace
@@ -129,6 +132,11 @@ private:
     bool outputReplacesInput(const std::vector<std::string>& outputs, const std::string& source,
                              const char* outputKind, const std::string& refused);
 };
+
+// The line the run job tells after its run line when a signal ended the
+// program: the signal and what it means, such as "ended by signal 8
+// (SIGFPE): an arithmetic error, such as a division by zero".
+std::string signalMeaning(int signal);
 
 // The front end and the tree walk of a job. The driver runs each under its
 // fatal guard, so either may throw; the compiler's own are used unless the

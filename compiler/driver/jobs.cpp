@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include "compiler/parser/parse_thread.hpp"
@@ -87,13 +88,17 @@ std::string finishedLine(const char* stage, size_t count) {
 // exceptions have no std::exception base and are caught by their own. A stop
 // is no failure: it ends the step without a diagnostic (the job's stop stays
 // requested, and the job ends there). A source refused as nested too deeply
-// has its one diagnostic already. True when anything was caught.
+// has its one diagnostic already. Memory that ran out is no fault of the
+// source: it ends the whole job, and the host says so. True when anything
+// was caught.
 template <class Step>
 bool underFatalGuard(JobState& job, Step step, const char* fatalText) {
     bool named = true;
     try {
         step();
         return false;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const JobStopped&) {
         return true;
     } catch (const NestingTooDeep& ex) {
@@ -188,6 +193,8 @@ void QUVCompiler::translate(const std::string& file, const OutputNames& outputs)
                 try {
                     s.walk(*this, tree, top);
                 } catch (const JobStopped&) {
+                    throw;
+                } catch (const std::bad_alloc&) {
                     throw;
                 } catch (...) {
                     // A walk that failed after it left its program still has

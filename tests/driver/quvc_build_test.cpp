@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -277,6 +278,75 @@ TEST_F(QuvcBuild, ALongSumBuildsAndPrintsItsValue) {
     EXPECT_EQ(run.status, 0) << run.out << readBytes(dir / "stderr.txt");
     // Half the terms are k, half 1.
     EXPECT_EQ(programOutput(run.out, "sum.exe"), std::to_string(terms / 2 * 3 + terms / 2) + "\n") << run.out;
+}
+
+// A program that fails ends quvc run with its status, so that a script's
+// next step does not go on after it: 128 plus the signal's number where a
+// signal ended it, with a line after the run line that says what the signal
+// means. The recursion runs under the common stack limit, which the shell may
+// lower but not always raise.
+TEST_F(QuvcBuild, RunEndsWithTheProgramsStatusAndSaysWhatItsSignalMeans) {
+    copyIn(QUV_TEST_DATA "/driver");
+    copyIn(QUV_EXAMPLES_DIR "/hello/hello.e");
+    const struct {
+        const char* name;
+        int status;
+        const char* printed;
+        const char* meaning;  // null: no signal ended it
+    } cases[] = {
+        {"divides", 136, "before\n", "ended by signal 8 (SIGFPE): an arithmetic error, such as a division by zero"},
+        {"deep", 139, "deeper\n", "ended by signal 11 (SIGSEGV): a segmentation fault: memory the program may not touch, "
+                                  "often a stack too small"},
+        {"hello", 0, "hello 1\nhello 2\nhello 3\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        writeBytes(dir / name + ".prj", "[QuvBench]\nProject Name=" + name + "\nProject File Num=1\nFile 1=" + name +
+                                          ".e\n");
+        const std::string command = "cd '" + dir.path + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
+                                    "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
+                                    "' timeout 120 " QUVC_PATH " run " + name + ".prj 2>'" + dir / "stderr.txt" + "'";
+        // A hard limit below the common one leaves the soft one lower still.
+        const std::string limited = underStackLimit("8192", command);
+        const RunResult r = runCommand(limited.empty() ? command : limited);
+        const std::string report = readBytes(dir / "stderr.txt");
+        EXPECT_EQ(r.status, c.status) << r.out << report;
+        EXPECT_EQ(programOutput(r.out, name + ".exe"), c.printed) << r.out;
+        const std::string runLine = "program " + name + ".exe finished with exit code = " + std::to_string(c.status) +
+                                    (c.status ? ", errors found!\n" : ", successfully!\n");
+        const size_t at = report.find(runLine);
+        ASSERT_NE(at, std::string::npos) << report;
+        if (c.meaning) {
+            EXPECT_EQ(report.compare(at + runLine.size(), std::strlen(c.meaning), c.meaning), 0) << report;
+        } else {
+            EXPECT_EQ(report.find("ended by signal"), std::string::npos) << report;
+        }
+    }
+}
+
+// A program that aborts (memory ran out for it, here under an address-space
+// limit that leaves quvc its own) ends quvc run with 134 and the line on the
+// abort. Built first; the run's make is then one that has nothing to do.
+TEST_F(QuvcBuild, RunOfAProgramThatAbortsEndsWithItsStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    copyIn(QUV_TEST_DATA "/driver");
+    writeBytes(dir / "grows.prj", "[QuvBench]\nProject Name=grows\nProject File Num=1\nFile 1=grows.e\n");
+    ASSERT_EQ(quvc("build grows.prj").status, 0) << readBytes(dir / "stderr.txt");
+    std::filesystem::create_directory(dir / "done");
+    writeBytes(dir / "done/nmake.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(dir / "done/nmake.exe", std::filesystem::perms::owner_all);
+    const RunResult r = runCommand("cd '" + dir.path + "' && ulimit -v 262144 && QuvMakePath='" + dir / "done" +
+                                   "' timeout 120 " QUVC_PATH " run grows.prj 2>'" + dir / "stderr.txt" + "'");
+    const std::string report = readBytes(dir / "stderr.txt");
+    EXPECT_EQ(r.status, 134) << r.out << report;
+    EXPECT_EQ(programOutput(r.out, "grows.exe").rfind("growing\n", 0), 0u) << r.out;
+    EXPECT_NE(report.find("program grows.exe finished with exit code = 134, errors found!\n"
+                          "ended by signal 6 (SIGABRT): an abort"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(QuvcBuild, AProjectThatDoesNotCompileStopsBeforeMake) {

@@ -156,6 +156,26 @@ TEST(CompileCommands, RunBuildsTheProjectAndShowsMakesAndTheProgramsOutput)
     SaveScreenshot(Screenshot(&Frame()), "ide_run_output");
 }
 
+// A program that divides by zero: F5 shows what it printed, and below it what
+// the signal that ended it means.
+TEST(CompileCommands, RunShowsWhatTheSignalThatEndedTheProgramMeans)
+{
+    UseToolChain();
+    const std::string source = Write("divides.e", ReadFile(QUV_TEST_DATA "/driver/divides.e"));
+    Answers answers;
+    ASSERT_TRUE(Start({source}, answers));
+    ASSERT_TRUE(wxGetApp().Bench().Project().Load(WriteProject("divides", source)));
+    FocusEditor(OnlyDocument());
+    PressKey(WXK_F5);
+    ASSERT_TRUE(PumpFor(90, [] { return !JobRunning(); }));
+    Pump(20);
+    EXPECT_EQ(Frame().RunOutput()->GetValue().utf8_string(),
+              "before\nended by signal 8 (SIGFPE): an arithmetic error, such as a division by zero\n");
+    EXPECT_TRUE(answers.asked.empty());
+    Frame().OutputBar()->SetSelection(Frame().OutputBar()->FindPage(Frame().RunOutput()));
+    SaveScreenshot(Screenshot(&Frame()), "ide_run_signal");
+}
+
 // Stopped from the menu, and then again by the frame's close.
 TEST(CompileCommands, StopEndsAProgramThatLoops)
 {

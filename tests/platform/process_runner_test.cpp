@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -67,15 +68,18 @@ struct StreamCase {
     const char* script;
     std::string bytes;
     int exitCode;
+    int signal;
 };
 
 TEST(ProcessRunner, DeliversEveryByteAndTheExitCode) {
     const StreamCase cases[] = {
-        {"standard error interleaved", "printf a; printf b >&2; printf c; printf d >&2", "abcd", 0},
-        {"0xFF is a byte like any other", "printf 'x\\377y\\377'; exit 5", "x\xffy\xff", 5},
-        {"standard input is at its end", "cat; echo done", "done\n", 0},
-        {"exit code 3", "echo out; exit 3", "out\n", 3},
-        {"ended by its own signal", "kill -TERM $$", "", 128 + SIGTERM},
+        {"standard error interleaved", "printf a; printf b >&2; printf c; printf d >&2", "abcd", 0, 0},
+        {"0xFF is a byte like any other", "printf 'x\\377y\\377'; exit 5", "x\xffy\xff", 5, 0},
+        {"standard input is at its end", "cat; echo done", "done\n", 0, 0},
+        {"exit code 3", "echo out; exit 3", "out\n", 3, 0},
+        {"ended by its own signal", "kill -TERM $$", "", 128 + SIGTERM, SIGTERM},
+        {"a division by zero", "kill -FPE $$", "", 128 + SIGFPE, SIGFPE},
+        {"an exit status a signal would give", "exit 136", "", 136, 0},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +88,32 @@ TEST(ProcessRunner, DeliversEveryByteAndTheExitCode) {
         EXPECT_TRUE(run.result.started);
         EXPECT_EQ(run.bytes, c.bytes);
         EXPECT_EQ(run.result.exitCode, c.exitCode);
+        EXPECT_EQ(run.result.signal, c.signal);
         EXPECT_EQ(control.childId(), 0);
+        platform::ChildControl plain;
+        const platform::ChildResult r = platform::runPlain({"/bin/sh", "-c", c.script}, plain);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.signal, c.signal);
     }
+}
+
+// The host finds no memory for a byte of the output (a pane that takes in
+// what a program prints without end): the run stops, everything it started
+// ends, and the failure comes back to the caller once the run is over.
+TEST(ProcessRunner, WhatTheHostCannotTakeStopsTheRunAndComesBackAfterIt) {
+    platform::ChildControl control;
+    std::string bytes;
+    EXPECT_THROW(platform::runPiped({"/bin/sh", "-c", "echo $$; exec yes"}, control,
+                                    [&](char c) {
+                                        if (!bytes.empty() && bytes.back() == '\n')
+                                            throw std::bad_alloc();
+                                        bytes += c;
+                                    }),
+                 std::bad_alloc);
+    ASSERT_FALSE(bytes.empty());
+    const pid_t group = static_cast<pid_t>(std::stol(bytes));
+    EXPECT_TRUE(kill(-group, 0) != 0 && errno == ESRCH);
+    EXPECT_EQ(control.childId(), 0);
 }
 
 // More than a pipe holds, with 0xFF all through: nothing is lost and the child never blocks.
