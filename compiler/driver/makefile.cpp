@@ -118,7 +118,7 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
         out << quoted(base + ".obj") << " : " << quoted(base + ".cpp") << '\n' << '\n';
     }
     std::string reason;
-    if (platform::WriteFileSafely(makefile, out.str(), reason))
+    if (platform::WriteFileIfChanged(makefile, out.str(), reason))
         return true;
     // A build over a makefile that was never written would use a stale one.
     QUVException(*this, QUVException::OutputFileError, 0, 0, kWriter, makefile,
