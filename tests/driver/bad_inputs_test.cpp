@@ -301,8 +301,9 @@ TEST(BadInputs, AnOutputNeverReplacesAnInput) {
     }
 
     // Sources named as an object or as the program (or as the record the
-    // tool chain keeps beside either), or linked to by another source's object, by make and by build and run, which stop before make:
-    // every source keeps its bytes.
+    // tool chain keeps beside either), or linked to by another source's
+    // object, by make and by build and run, which stop before make: every
+    // source keeps its bytes.
     const std::string toolchain = "QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
                                   "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' ";
     const std::string part = "%DProg q == [ ]\n[\n\t%Var [ used : Int ]\n].\n";
