@@ -462,7 +462,7 @@ int main(int argc, char** argv) {
         return 0;
     std::vector<std::string> removed;
     for (const Target& target : targets)
-        removed.insert(removed.end(), {target.hidden, target.list, toolchain::recordInWriting(target.object)});
+        removed.insert(removed.end(), {target.hidden, target.list});
     if (remake)
         for (const std::string& file : remake->maker.hiddenFiles())
             removed.push_back(file);

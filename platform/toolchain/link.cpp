@@ -54,11 +54,8 @@ const char kLinkTag[] = ".link-";
 const char kShortName[] = ".quv-link-";  // where the program's name would make the name too long
 char temporary[PATH_MAX];
 
-char recordTemporary[PATH_MAX];
-
 extern "C" void removeTemporary(bool) {
     unlink(temporary);
-    unlink(recordTemporary);
 }
 
 // What of g++'s environment changes what a link reads or makes.
@@ -134,14 +131,12 @@ int main(int argc, char** argv) {
         return 0;
 
     const std::string linked = toolchain::hiddenOutput(out, kLinkTag, kShortName);
-    const std::string recordLinked = toolchain::recordInWriting(out);
-    if (linked.size() >= sizeof temporary || recordLinked.size() >= sizeof recordTemporary)
+    if (linked.size() >= sizeof temporary)
         return refuse("the program's name is too long: '" + out + "'");
     toolchain::removeLeftovers(out, kLinkTag, kShortName);
     {
         const toolchain::StopsHeld held;
         std::strcpy(temporary, linked.c_str());
-        std::strcpy(recordTemporary, recordLinked.c_str());
     }
     std::vector<std::string> gxx = {QUV_GXX, "-pthread", "-o", toolchain::fileArgument(linked)};
     gxx.insert(gxx.end(), objects.begin(), objects.end());

@@ -117,10 +117,6 @@ std::string recordOf(const std::string& output) {
     return output + ".record";
 }
 
-std::string recordInWriting(const std::string& output) {
-    return hiddenOutput(recordOf(output), kRecordTag, kShortName);
-}
-
 bool MadeRecords::sumOf(const std::string& path, const std::string& state, bool settled, std::uint64_t& sum) {
     const auto known = sums.find({path, state});
     if (known != sums.end()) {
@@ -249,7 +245,9 @@ bool MadeRecords::store(const std::string& output, const MadeFrom& made, const s
         text += fileLine(i + 1 == files.size() ? "output" : "input", files[i].state, files[i].sum, files[i].path);
     const std::string record = recordOf(output);
     removeLeftovers(record, kRecordTag, kShortName);
-    const std::string temporary = recordInWriting(output);
+    const std::string temporary = hiddenOutput(record, kRecordTag, kShortName);
+    // A stop waits until the record is in place or gone.
+    const StopsHeld held;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;

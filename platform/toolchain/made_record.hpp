@@ -33,10 +33,11 @@
 
 namespace toolchain {
 
-// The name of the record of `output`, and of the hidden file this process
-// writes it to before it takes that name (for a stop to remove).
+// The name of the record of `output`. It is written to a hidden file beside
+// it, ".NAME.record.tmp-PID", which takes that name once written, with the
+// stop signals held meanwhile; one a process killed without a word left is
+// removed by the next write of the record.
 std::string recordOf(const std::string& output);
-std::string recordInWriting(const std::string& output);
 
 // The record of an output as a tool reads and writes it.
 struct MadeFrom {
