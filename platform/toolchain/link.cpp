@@ -66,8 +66,22 @@ const char* const kEnvironment[] = {"LIBRARY_PATH", "GCC_EXEC_PREFIX", "COMPILER
 // names after the program. Empty where g++ does not tell its programs.
 toolchain::MadeFrom madeFrom(const std::vector<std::string>& gxx, std::size_t inputsFrom) {
     toolchain::MadeFrom made;
+    // A name taken from the current folder names another file from another.
+    bool relative = false;
+    const char* libraries = std::getenv("LIBRARY_PATH");
+    for (std::size_t start = 0; libraries;) {
+        const std::string list = libraries;
+        const std::size_t colon = list.find(':', start);
+        relative = relative || start == list.size() || colon == start || list[start] != '/';
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    for (std::size_t i = inputsFrom - 1; i < gxx.size(); ++i)
+        relative = relative || gxx[i].empty() || gxx[i][0] != '/';
     char folder[PATH_MAX];
-    made.key.push_back(std::string("folder ") + (getcwd(folder, sizeof folder) ? folder : ""));
+    if (relative)
+        made.key.push_back(std::string("folder ") + (getcwd(folder, sizeof folder) ? folder : ""));
     for (const char* variable : kEnvironment) {
         const char* value = std::getenv(variable);
         made.key.push_back(std::string("environment ") + variable + (value ? "=" + std::string(value) : ""));

@@ -107,8 +107,14 @@ bool stoodBefore(const std::string& file, const std::vector<std::string>& folder
 ObjectRecords::ObjectRecords(const std::string& gxx_, const std::vector<std::string>& options_,
                              const std::vector<std::string>& flags_, const std::vector<std::string>& includes_)
     : gxx(gxx_), options(options_), flags(flags_), includes(includes_) {
-    char folder[PATH_MAX];
-    common.push_back(std::string("folder ") + (getcwd(folder, sizeof folder) ? folder : ""));
+    char here[PATH_MAX];
+    folder = getcwd(here, sizeof here) ? here : "";
+    std::vector<std::string> searched = includes;
+    for (const char* variable : {"CPATH", "CPLUS_INCLUDE_PATH"})
+        for (const std::string& element : listOf(variable))
+            searched.push_back(element);
+    for (const std::string& element : searched)
+        relativeFolders = relativeFolders || element.empty() || element[0] != '/';
     for (const char* variable : kEnvironment) {
         const char* value = std::getenv(variable);
         common.push_back(std::string("environment ") + variable + (value ? "=" + std::string(value) : ""));
@@ -129,6 +135,9 @@ std::vector<std::string> ObjectRecords::listingOptions(const std::string& depfil
 
 std::vector<std::string> ObjectRecords::keyOf(const std::string& source, const std::string& object) const {
     std::vector<std::string> key = common;
+    // A name taken from the current folder names another file from another.
+    if (relativeFolders || source.empty() || source[0] != '/')
+        key.push_back("folder " + folder);
     std::vector<std::string> words = {gxx};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), {"-c", source, "-o", object});

@@ -3,7 +3,8 @@
 //
 // An object's key is the g++ command of its compile (without what only
 // changes where g++ writes or how fast it reads: the hidden output, the
-// list of headers, the precompiled header), the folder cl.exe runs in, what
+// list of headers, the precompiled header), the folder cl.exe runs in where
+// a name of a file or an include folder is taken from it, what
 // of the environment g++ reads (CPATH, CPLUS_INCLUDE_PATH, GCC_EXEC_PREFIX,
 // COMPILER_PATH, the locale, which picks the source's character set, and
 // SOURCE_DATE_EPOCH) and the files of g++, cc1plus and as as g++ names them
@@ -66,6 +67,10 @@ private:
     std::vector<std::string> includes;
     // The key's items that every source shares, and g++'s programs.
     std::vector<std::string> common;
+    // The current folder, a part of the key where a name is taken from it:
+    // an include folder, or the source and its object.
+    std::string folder;
+    bool relativeFolders = false;
     std::vector<std::string> programs;
     bool programsKnown = false;
     // g++'s own include folders, asked once where a record is written.

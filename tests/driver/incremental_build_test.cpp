@@ -85,6 +85,20 @@ TEST(IncrementalBuild, EachBuildCompilesAndLinksWhatChangedAndNothingElse) {
          },
          none, true, eachUnit("unit 0 header 1")},
         {"the run-time header as it was", [](ThreeFiles& p) { p.setHeader(0); }, all, true, {}},
+        // The makefile names the files in full now: other commands.
+        {"the project named in full from another folder",
+         [](ThreeFiles& p) {
+             fs::create_directory(p.dir / "elsewhere");
+             p.runIn = "elsewhere";
+             p.projectName = p.dir / "project/three.prj";
+         },
+         all, true, {}},
+        {"the same from a third folder",
+         [](ThreeFiles& p) {
+             fs::create_directory(p.dir / "third");
+             p.runIn = "third";
+         },
+         none, false, {}},
     };
     ThreeFiles project;
     for (const Step& step : steps) {

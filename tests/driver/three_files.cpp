@@ -87,13 +87,13 @@ void ThreeFiles::touch(const std::string& path) {
 }
 
 Built ThreeFiles::build(const std::function<bool(int number, const std::string& line)>& stopAt) const {
-    std::string command = "cd '" + dir / "project" + "' && exec env -u CFLAGS QuvMakePath='" + toolChain +
+    std::string command = "cd '" + dir / runIn + "' && exec env -u CFLAGS QuvMakePath='" + toolChain +
                           "' QUVINCLUDEPATH='" + dir / includeFolder + "' QUVLIBPATH='" + dir / libraryFolder + "' ";
     if (define >= 0)
         command += "CFLAGS='-I\"" + dir / includeFolder +
                    "\" /nologo /MT /W3 /GX /D \"WIN32\" /D \"NDEBUG\" /D \"_CONSOLE\" /D \"_MBCS\" /D QUV_MARK=" +
                    std::to_string(define) + " /c' ";
-    command += environment + " " QUVC_PATH " build three.prj 2>'" + dir / "stderr.txt" + "'";
+    command += environment + " " QUVC_PATH " build '" + projectName + "' 2>'" + dir / "stderr.txt" + "'";
     int ends[2];
     if (pipe(ends) != 0)
         return {"no pipe", -1, {}};
@@ -127,7 +127,8 @@ Built ThreeFiles::build(const std::function<bool(int number, const std::string& 
     waitpid(pid, &status, 0);
     built.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     for (const std::string& unit : kUnits)
-        if (("\n" + built.out).find("\n" + unit + ".cpp\n") != std::string::npos)
+        if (("\n" + built.out).find("\n" + unit + ".cpp\n") != std::string::npos ||
+            built.out.find("/project/" + unit + ".cpp\n") != std::string::npos)
             built.compiled.insert(unit);
     return built;
 }

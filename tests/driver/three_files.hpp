@@ -73,6 +73,9 @@ public:
     std::string libraryFolder = "lib";
     // More of quvc's environment: NAME=VALUE words.
     std::string environment;
+    // The folder under dir quvc runs in, and the project's name there.
+    std::string runIn = "project";
+    std::string projectName = "three.prj";
     std::map<std::string, int> texts;
     int header = 0;
     int define = -1;
