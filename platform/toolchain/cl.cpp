@@ -366,7 +366,7 @@ std::unique_ptr<Remake> remakeFor(const std::string& folder, const std::string& 
 
 int main(int argc, char** argv) {
     // What the build wrote before, a compile started later finds settled.
-    const struct timespec begun = toolchain::fileClockNow();
+    const struct timespec begun = toolchain::preciseNow();
     // Within the grace make gives us, so that the compilers are gone first.
     toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeOwnFiles});
     std::vector<std::string> words;

@@ -35,6 +35,12 @@ bool settledBefore(const struct stat& st, const struct timespec& moment) {
     return before(margin, moment);
 }
 
+struct timespec preciseNow() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 void awaitTheClockPast(const struct timespec& moment) {
     // A clock set back is not waited for: the make's records then wait for
     // a later one.

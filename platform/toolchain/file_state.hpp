@@ -87,16 +87,22 @@ std::string stateOf(const struct stat& st);
 // Whether the file's state was settled before `moment`, a time of the file
 // clock (fileClockNow, precompiled_record.hpp) taken before the state was
 // read: any change from then on gives the file a later change time. The
-// kernel stamps a change with that clock, so on a file system whose times
-// keep nanoseconds a change time before `moment` is settled; one whose times
-// show no finer than milliseconds (FAT, ext3, many network file systems)
-// cuts them down, and there the change time must lie two seconds before.
+// kernel stamps a change with that clock's time or, where it keeps finer
+// stamps apart, a later one up to the real time of the change, so on a file
+// system whose times keep nanoseconds a change time before `moment` is
+// settled; one whose times show no finer than milliseconds (FAT, ext3, many
+// network file systems) cuts them down, and there the change time must lie
+// two seconds before.
 bool settledBefore(const struct stat& st, const struct timespec& moment);
 
-// Waits until the file clock shows a time past `moment`: a make that starts
-// then finds every file changed before `moment` settled, on a file system
-// whose times keep nanoseconds (a clock's tick, some milliseconds at most;
-// a clock set back meanwhile is waited for 50 ms at most).
+// The present as the real-time clock tells it: no file changed before has a
+// later change time.
+struct timespec preciseNow();
+
+// Waits until the file clock shows a time past `moment` (preciseNow): a make
+// that starts then finds every file changed before `moment` settled, on a
+// file system whose times keep nanoseconds (a tick of the file clock, some
+// milliseconds; a clock set back meanwhile is waited for 50 ms at most).
 void awaitTheClockPast(const struct timespec& moment);
 
 // The checksum of the bytes of the regular file `path` while it has the

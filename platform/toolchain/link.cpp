@@ -104,7 +104,7 @@ toolchain::MadeFrom madeFrom(const std::vector<std::string>& gxx, std::size_t in
 
 int main(int argc, char** argv) {
     // The objects cl.exe made before, a link started later finds settled.
-    const struct timespec begun = toolchain::fileClockNow();
+    const struct timespec begun = toolchain::preciseNow();
     // Within the grace make gives us, so that the linker is gone first.
     toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeTemporary});
     std::vector<std::string> words;

@@ -48,7 +48,7 @@ public:
         put(input, "int x;\n");
         put(header, "#define Y 1\n");
         // The inputs settled before the make starts.
-        toolchain::awaitTheClockPast(toolchain::fileClockNow());
+        toolchain::awaitTheClockPast(toolchain::preciseNow());
         started = toolchain::fileClockNow();
         put(output, "object bytes");
         ASSERT_EQ(stat(output.c_str(), &produced), 0);
@@ -143,7 +143,7 @@ TEST_F(MadeRecord, AStateSettledSinceIsTakenIn) {
     const std::string first = readFile(record);
     EXPECT_NE(first.find("\noutput - "), std::string::npos) << first;
     touch(input);
-    toolchain::awaitTheClockPast(toolchain::fileClockNow());
+    toolchain::awaitTheClockPast(toolchain::preciseNow());
     ASSERT_TRUE(holds());
     const std::string second = readFile(record);
     EXPECT_EQ(second.find("\noutput - "), std::string::npos) << second;
@@ -230,7 +230,7 @@ TEST(ObjectRecord, HoldsTheHeadersReadThroughThePrecompiledHeaderToo) {
         put(dir / "private/quv.hpp", "// the copy\n");
         put(dir / "system/deep.h", "int deep;\n");
         put(list, "o: " + source + " " + dir / "private/quv.hpp" + " " + dir / "src/aInner.hpp" + "\n");
-        toolchain::awaitTheClockPast(toolchain::fileClockNow());
+        toolchain::awaitTheClockPast(toolchain::preciseNow());
         const struct timespec started = toolchain::fileClockNow();
         put(object, "object");
         struct stat produced;
