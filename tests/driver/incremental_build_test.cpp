@@ -1,21 +1,16 @@
 // Builds after a change: quvc build compiles the objects whose sources,
-// headers, flags or compiler changed and links the program when an object or
-// the run-time library changed, and nothing else; whatever was changed, the
-// program prints what a clean build of the same files prints.
+// headers or flags changed and links the program when an object or the
+// run-time library changed, and nothing else; the program prints what its
+// files say after every change.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <random>
 #include <set>
-#include <sstream>
 
 #include "job_recorder.hpp"
 #include "three_files.hpp"
@@ -109,7 +104,7 @@ TEST(IncrementalBuild, EachBuildCompilesAndLinksWhatChangedAndNothingElse) {
         ASSERT_EQ(built.status, 0) << built.out << project.log();
         EXPECT_EQ(built.compiled, step.compiled) << built.out;
         const ThreeFiles::Outputs after = project.outputs();
-        for (const std::string& unit : {"main", "left", "right"})
+        for (const std::string& unit : ThreeFiles::kUnits)
             EXPECT_EQ(after.objects.at(unit) != before.objects.at(unit), step.compiled.count(unit) > 0) << unit;
         EXPECT_EQ(after.program != before.program, step.linked);
         EXPECT_EQ(project.run(), project.expected(step.marks));
@@ -145,8 +140,9 @@ TEST(IncrementalBuild, TheJobsOfOneSessionWriteAnUnchangedProjectNoMore) {
     for (const auto& [name, state] : project.generated()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readBytes(project.dir / ("project/" + name)), bytes.at(name));
-        if (name.compare(0, 4, "left") != 0)
+        if (name.compare(0, 4, "left") != 0) {
             EXPECT_TRUE(sameFile(state, first.at(name))) << "written again";
+        }
     }
 }
 

@@ -153,8 +153,9 @@ TEST_F(RunAgain, F5OnAnUnchangedProjectRunsTheProgramWithoutMakingItAgain)
             states.push_back(file + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
                              std::to_string(st.st_ctim.tv_nsec));
         }
-        if (run == 1)
+        if (run == 1) {
             EXPECT_EQ(states, before) << "made or written again";
+        }
         before = states;
     }
     Keep(SettledScreen(), "run_again");

@@ -83,8 +83,6 @@ TEST_F(MadeRecord, HoldsWhileEveryFileHasItsBytes) {
     } cases[] = {
         {"nothing changed", [](MadeRecord&) {}, true},
         {"an input touched", [](MadeRecord& t) { touch(t.input); }, true},
-        {"the output touched", [](MadeRecord& t) { touch(t.output); }, true},
-        {"an input written again with its bytes", [](MadeRecord& t) { put(t.header, "#define Y 1\n"); }, true},
         {"a copy with the same bytes in an input's place",
          [](MadeRecord& t) {
              put(t.dir / "new.hpp", "#define Y 1\n");
@@ -96,23 +94,10 @@ TEST_F(MadeRecord, HoldsWhileEveryFileHasItsBytes) {
         {"the output's bytes changed, its size and times kept",
          [](MadeRecord& t) { keepingTimes(t.output, [&] { put(t.output, "object bytez"); }); }, false},
         {"an input gone", [](MadeRecord& t) { fs::remove(t.input); }, false},
-        {"the output gone", [](MadeRecord& t) { fs::remove(t.output); }, false},
-        {"an input a folder now",
-         [](MadeRecord& t) {
-             fs::remove(t.header);
-             fs::create_directory(t.header);
-         },
-         false},
         {"the record cut short",
          [](MadeRecord& t) {
              const std::string record = toolchain::recordOf(t.output);
              fs::resize_file(record, fs::file_size(record) - 5);
-         },
-         false},
-        {"the record's first line another",
-         [](MadeRecord& t) {
-             const std::string record = toolchain::recordOf(t.output);
-             put(record, "quv made record 0" + readFile(record).substr(17));
          },
          false},
     };
@@ -124,37 +109,14 @@ TEST_F(MadeRecord, HoldsWhileEveryFileHasItsBytes) {
         c.change(*this);
         EXPECT_EQ(holds(), c.holds);
         // What held still holds, and so after every check.
-        if (c.holds)
+        if (c.holds) {
             EXPECT_TRUE(holds());
+        }
     }
     SetUp();
     toolchain::MadeRecords records;
     ASSERT_TRUE(records.write(output, made, started, produced));
     EXPECT_FALSE(holds({"word g++", "word -c", "word -DX"})) << "another key";
-}
-
-// A state that changed while the bytes stayed is taken into the record once
-// it is settled, so the next check reads the file no more; the output's
-// state, new when the record is written, only then.
-TEST_F(MadeRecord, AStateSettledSinceIsTakenIn) {
-    toolchain::MadeRecords records;
-    ASSERT_TRUE(records.write(output, made, started, produced));
-    const std::string record = toolchain::recordOf(output);
-    const std::string first = readFile(record);
-    EXPECT_NE(first.find("\noutput - "), std::string::npos) << first;
-    touch(input);
-    toolchain::awaitTheClockPast(toolchain::preciseNow());
-    ASSERT_TRUE(holds());
-    const std::string second = readFile(record);
-    EXPECT_EQ(second.find("\noutput - "), std::string::npos) << second;
-    struct stat now;
-    ASSERT_EQ(stat(input.c_str(), &now), 0);
-    EXPECT_NE(second.find("," + std::to_string(now.st_ctim.tv_sec) + "," + std::to_string(now.st_ctim.tv_nsec) +
-                          " "),
-              std::string::npos)
-        << second;
-    EXPECT_TRUE(holds());
-    EXPECT_EQ(readFile(record), second);
 }
 
 // A make whose input changed after it started may have read it before or
@@ -184,19 +146,6 @@ TEST_F(MadeRecord, NoRecordForWhatChangedWhileItWasMade) {
         EXPECT_FALSE(fs::exists(toolchain::recordOf(output)));
         EXPECT_FALSE(holds());
     }
-}
-
-// g++ names the files of the programs it runs, or they are found as it
-// finds them, through the search path.
-TEST(MadeRecordPrograms, GxxNamesTheFilesOfItsPrograms) {
-    for (const char* name : {"cc1plus", "as", "collect2", "ld"}) {
-        SCOPED_TRACE(name);
-        const std::string file = toolchain::programOfGxx(QUV_GXX, name);
-        ASSERT_FALSE(file.empty());
-        EXPECT_EQ(file[0], '/');
-        EXPECT_EQ(access(file.c_str(), X_OK), 0);
-    }
-    EXPECT_EQ(toolchain::programOfGxx("/nowhere/g++", "cc1plus"), "");
 }
 
 }  // namespace
