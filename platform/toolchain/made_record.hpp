@@ -14,7 +14,8 @@
 // A file holds when its state is the one recorded or, where the state
 // changed, when its bytes have the recorded checksum (a file touched, or
 // written again with the same bytes); a state settled since is then taken
-// into the record, so the next check reads the file no more. A record is
+// into the record, so the next check reads the file no more (the output's
+// once its bytes are on the disk, as a crash may take them). A record is
 // written only for bytes a make read whole: a file whose change time shows a
 // change since the make started, or that is gone, leaves no record, and the
 // next build makes the output again. The output's own checksum ties the
