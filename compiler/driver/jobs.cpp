@@ -215,6 +215,10 @@ void QUVCompiler::translate(const std::string& file, const OutputNames& outputs)
 }
 
 void QUVCompiler::compileProject(const std::vector<std::string>& files, const std::string& project) {
+    // The project's files are numbered together, from the start in every
+    // project job: a session's later job (the IDE's next F5) translates an
+    // unchanged project to the same files, which then compile no more.
+    numbering = GeneratorNumbering();
     const size_t start = records().size();
     noteInputs(files, project);
     stageLine(*this, project, "Compile Project Started!");
