@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include "tool_run.hpp"
 
@@ -19,16 +23,16 @@ void Started::End()
     pid = -1;
 }
 
-bool Started::Ended(int rounds)
+bool Started::Ended()
 {
-    for (int i = 0; i < rounds; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            return true;
-        }
-        ::usleep(100000);
-    }
-    return false;
+    if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+        pid = -1;
+    return pid <= 0;
+}
+
+bool Started::Ends()
+{
+    return Eventually([&] { return Ended(); });
 }
 
 void Start(Started& started, const std::string& command, int out)
@@ -66,13 +70,54 @@ std::string OwnDisplay::Open(int width, int height)
         return "Xvfb did not start";
     name_ = ":" + std::to_string(std::atoi(number.c_str()));
 
-    Start(wm_, "exec env " + Env() + "openbox >/dev/null 2>&1");
-    if (!Within(100, [&] {
-            return runCommand(Env() + "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").out.find("window id") !=
-                   std::string::npos;
-        }))
-        return "openbox did not start on " + name_;
+    // Its settings, caches and what it says are its own, not those of the
+    // user that runs the tests nor of the window managers of the tests that
+    // run beside it.
+    const std::string xdg = "XDG_CONFIG_HOME='" + wmHome_.path + "' XDG_CACHE_HOME='" + wmHome_.path +
+                            "' XDG_DATA_HOME='" + wmHome_.path + "' HOME='" + wmHome_.path + "' ";
+    Start(wm_, "exec env " + Env() + xdg + "openbox >'" + wmHome_.path + "/said' 2>&1");
+    // Up once it names its check window on the root; a window manager that
+    // ended before that will not come.
+    const auto up = [&] {
+        return runCommand(Env() + "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").out.find("window id") !=
+               std::string::npos;
+    };
+    if (!Eventually([&] { return wm_.Ended() || up(); }, std::chrono::milliseconds(100)) || !up())
+        return "openbox did not start on " + name_ + ": " + readFile(wmHome_.path + "/said");
     return "";
+}
+
+bool OwnDisplay::WindowManagerHandled()
+{
+    Display* x = XOpenDisplay(name_.c_str());
+    if (!x)
+        return false;
+    const Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, window, PropertyChangeMask);
+    const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False),
+               extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x);
+    const bool answered = Eventually(
+        [&] {
+            while (XPending(x)) {
+                XNextEvent(x, &event);
+                if (event.type == PropertyNotify && event.xproperty.atom == extents)
+                    return true;
+            }
+            pollfd in = {ConnectionNumber(x), POLLIN, 0};
+            ::poll(&in, 1, 20);
+            return false;
+        },
+        std::chrono::milliseconds(0));
+    XDestroyWindow(x, window);
+    XCloseDisplay(x);
+    return answered;
 }
 
 int WindowValue(const OwnDisplay& display, const std::string& window, const std::string& label)
