@@ -304,7 +304,9 @@ TEST(ProcessRunner, AStopBeforeTheStartEndsTheChildAtOnce) {
     EXPECT_TRUE(run.result.started);
     EXPECT_EQ(run.result.exitCode, platform::kStoppedExitCode);
     EXPECT_LT(run.seconds, kPatienceSeconds);
-    const platform::ChildResult plain = platform::runPlain({"/bin/sh", "-c", "sleep 600"}, control);
+    // The shell gives way to the sleep, so that the stop reaches the one
+    // process that holds this test's output open.
+    const platform::ChildResult plain = platform::runPlain({"/bin/sh", "-c", "exec sleep 600"}, control);
     EXPECT_EQ(plain.exitCode, platform::kStoppedExitCode);
 }
 
