@@ -19,6 +19,13 @@ namespace ide::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Errors of the requests made over the test's own connections.
+int xErrors = 0;
+
+} // namespace
+
 void IdeProcessTest::SetUp()
 {
     if (!Installed("openbox") || !Installed("Xvfb") || !Installed("xdotool"))
@@ -94,6 +101,12 @@ bool IdeProcessTest::Handled(const std::string& window)
         // The answer goes to the root window, for those that listen to what
         // happens to its children.
         XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+        // A window that went meanwhile is an error of the request, not the
+        // end of the test, which Xlib's own handler would make it.
+        XSetErrorHandler([](Display*, XErrorEvent*) {
+            ++xErrors;
+            return 0;
+        });
     }
     const Window frame = std::stoul(window.empty() ? frame_ : window);
     const Atom protocols = XInternAtom(x_, "WM_PROTOCOLS", False), ping = XInternAtom(x_, "_NET_WM_PING", False);
@@ -107,8 +120,13 @@ bool IdeProcessTest::Handled(const std::string& window)
     event.xclient.data.l[0] = static_cast<long>(ping);
     event.xclient.data.l[1] = stamp;
     event.xclient.data.l[2] = static_cast<long>(frame);
+    const int errorsBefore = xErrors;
     XSendEvent(x_, frame, False, NoEventMask, &event);
-    XFlush(x_);
+    XSync(x_, False);
+    if (xErrors != errorsBefore) {
+        ADD_FAILURE() << "the IDE's window " << frame << " is gone";
+        return false;
+    }
     const bool answered = Eventually([&] {
         while (XPending(x_)) {
             XNextEvent(x_, &event);

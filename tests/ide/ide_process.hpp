@@ -73,8 +73,12 @@ protected:
             if (done())
                 return true;
             Xdotool("key " + key);
-            if (!Handled() || !ChildrenEnd())
+            if (!Handled())
                 return false;
+            if (!ChildrenEnd()) {
+                ADD_FAILURE() << "the job " << key << " started did not end";
+                return false;
+            }
             if (done())
                 return true;
         }
