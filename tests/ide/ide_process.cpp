@@ -146,16 +146,17 @@ bool IdeProcessTest::Handled(const std::string& window)
     return answered;
 }
 
-bool IdeProcessTest::ReadyForKeys()
+bool IdeProcessTest::ReadyForKeys(const std::string& window)
 {
-    // The window manager makes the frame active and gives it the focus;
-    // asked again while it has not, as a dialog that just went may take
-    // the focus along.
+    const std::string target = window.empty() ? frame_ : window;
+    // The window manager makes the window active and gives it the focus;
+    // asked again while it has not, as a dialog that just went may take the
+    // focus along, and a dialog that just came may not get it.
     const bool focused = Eventually(
         [&] {
-            if (ide.Ended() || FocusedWindow() == frame_)
+            if (ide.Ended() || FocusedWindow() == target)
                 return true;
-            Xdotool("windowactivate " + frame_);
+            Xdotool("windowactivate " + target);
             return false;
         },
         std::chrono::milliseconds(100));
@@ -163,8 +164,8 @@ bool IdeProcessTest::ReadyForKeys()
         ADD_FAILURE() << "the IDE ended";
         return false;
     }
-    EXPECT_TRUE(focused) << "the frame did not get the focus";
-    if (!focused || !Handled())
+    EXPECT_TRUE(focused) << "the IDE's window " << target << " did not get the focus";
+    if (!focused || !Handled(target))
         return false;
     const bool idle = ChildrenEnd();
     EXPECT_TRUE(idle) << "the IDE's job did not end";
@@ -177,8 +178,8 @@ bool IdeProcessTest::ReadyForKeys()
 bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const std::string& project)
 {
     EXPECT_EQ(frame, frame_);
-    bool dialog = false;
-    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+    std::string box;
+    for (int attempt = 0; attempt < 3 && box.empty(); ++attempt) {
         if (!ReadyForKeys())
             return false;
         Xdotool("key alt+f");
@@ -191,10 +192,20 @@ bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const st
         // then the window manager shows it.
         if (!Handled())
             return false;
-        dialog = Eventually([&] { return ShownWindows().size() == 2 && FocusedWindow() != frame_; },
-                            std::chrono::milliseconds(100));
+        Eventually(
+            [&] {
+                const std::vector<std::string> shown = ShownWindows();
+                if (shown.size() == 2)
+                    box = shown[0] == frame_ ? shown[1] : shown[0];
+                return !box.empty();
+            },
+            std::chrono::milliseconds(100));
     }
-    if (!dialog)
+    if (box.empty()) {
+        ADD_FAILURE() << "the file dialog did not come";
+        return false;
+    }
+    if (!ReadyForKeys(box))
         return false;
     Xdotool("key ctrl+l");
     Xdotool("type --delay 20 '" + project + "'");
@@ -209,11 +220,15 @@ bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const st
         Xdotool("key Return");
         if (!Handled())
             return false;
-        if (popupChanges_ == popupChanges)
-            return Eventually([&] { return ShownWindows().size() == 1; }, std::chrono::milliseconds(100));
+        if (popupChanges_ == popupChanges) {
+            const bool gone = Eventually([&] { return ShownWindows().size() == 1; }, std::chrono::milliseconds(100));
+            EXPECT_TRUE(gone) << "the file dialog took Return and stayed, the focus on " << FocusedWindow();
+            return gone;
+        }
         if (ShownWindows().size() == 1)
             return true;
     }
+    ADD_FAILURE() << "the file dialog stayed";
     return false;
 }
 

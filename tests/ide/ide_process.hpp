@@ -52,8 +52,9 @@ protected:
     // the frame is active with the input focus, every event before is
     // handled and no job runs (a key pressed while a job still ends does
     // nothing). False, after a failure that says what did not come, when it
-    // was not so within the test's patience.
-    bool ReadyForKeys();
+    // was not so within the test's patience. The same for another window of
+    // the IDE's (a dialog) where given.
+    bool ReadyForKeys(const std::string& window = "");
     // 文件 → 打开工程... (the sixth item of the file menu while a document is
     // open), then the project's full name in the file dialog's location
     // field; false when no dialog came or it stayed.
