@@ -52,13 +52,29 @@ bool Installed(const std::string& program)
     return runCommand("command -v " + program + " >/dev/null 2>&1").status == 0;
 }
 
+// Now and then, with many servers starting at once, the window manager
+// cannot open the display Xvfb said was ready; the two are started again, on
+// the number Xvfb picks then.
 std::string OwnDisplay::Open(int width, int height)
+{
+    std::string why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        why = OpenOnce(width, height);
+        if (why.empty() || name_.empty())
+            return why;
+        wm_.End();
+        xvfb_.End();
+    }
+    return why;
+}
+
+std::string OwnDisplay::OpenOnce(int width, int height)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return "no pipe for Xvfb";
     Start(xvfb_, "exec Xvfb -displayfd 1 -screen 0 " + std::to_string(width) + "x" + std::to_string(height) +
-                     "x24 -nolisten tcp 2>/dev/null",
+                     "x24 -nolisten tcp 2>'" + wmHome_.path + "/server said'",
           pipeFds[1]);
     ::close(pipeFds[1]);
     // Xvfb writes its display's number and a line end once it is ready.
@@ -66,6 +82,7 @@ std::string OwnDisplay::Open(int width, int height)
     for (char c = 0; number.size() < 8 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n';)
         number += c;
     ::close(pipeFds[0]);
+    name_.clear();
     if (number.empty() || number[0] < '0' || number[0] > '9')
         return "Xvfb did not start";
     name_ = ":" + std::to_string(std::atoi(number.c_str()));
@@ -83,7 +100,8 @@ std::string OwnDisplay::Open(int width, int height)
                std::string::npos;
     };
     if (!Eventually([&] { return wm_.Ended() || up(); }, std::chrono::milliseconds(100)) || !up())
-        return "openbox did not start on " + name_ + ": " + readFile(wmHome_.path + "/said");
+        return "openbox did not start on " + name_ + ": " + readFile(wmHome_.path + "/said") +
+               (xvfb_.Ended() ? "; Xvfb ended: " : "; Xvfb runs: ") + readFile(wmHome_.path + "/server said");
     return "";
 }
 

@@ -50,6 +50,8 @@ public:
     bool WindowManagerHandled();
 
 private:
+    std::string OpenOnce(int width, int height);
+
     // Declared in the order they start: the window manager ends before its
     // display, and its folder after it.
     TempFolder wmHome_{"quv-openbox-"};
