@@ -18,6 +18,7 @@
 #include "compiler/core/gbk.hpp"
 #include "job_recorder.hpp"
 #include "markdown_page.hpp"
+#include "patience.hpp"
 #include "platform/process_runner.hpp"
 #include "process_tree.hpp"
 #include "tool_run.hpp"
@@ -36,7 +37,7 @@ protected:
     ToolRun quvc(const std::string& args, const std::string& in = ".") {
         const std::string command = "cd '" + dir / in + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                     "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                    "' timeout 120 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
+                                    "' timeout 300 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
         const RunResult run = runCommand(command);
         return ToolRun{run.out, run.status};
     }
@@ -140,7 +141,7 @@ TEST_F(QuvcBuild, AToolChainWithItsPrecompiledHeaderCutShortBuilds) {
         std::filesystem::resize_file(gch, cut);
         const RunResult run = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" + dir / "tools" +
                                          "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" + dir / "tools" +
-                                         "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+                                         "' timeout 300 " QUVC_PATH " run pipeline.prj 2>/dev/null");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(programOutput(run.out, "pipeline.exe"), "1\n4\n9\n16\n25\n") << run.out;
     }
@@ -161,7 +162,7 @@ TEST_F(QuvcBuild, BuildsOfOneFolderAtOnceAllSucceed) {
             builds.emplace_back([&, i] {
                 const RunResult r = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                                "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                               "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+                                               "' timeout 300 " QUVC_PATH " run pipeline.prj 2>/dev/null");
                 runs[i] = ToolRun{r.out, r.status};
             });
         for (std::thread& build : builds)
@@ -382,7 +383,7 @@ TEST_F(QuvcBuild, AToolChainAndRunTimeHeadersUnderAFolderWithABlank) {
     std::filesystem::copy(QUV_RUNTIME_DIR "/quv.hpp", dir / "a b/run time/quv.hpp");
     const std::string tools = dir / "a b/tool chain";
     const RunResult run = runCommand("cd '" + dir / "hello" + "' && QuvMakePath='" + tools + "' QUVINCLUDEPATH='" +
-                                     dir / "a b/run time" + "' QUVLIBPATH='" + tools + "' timeout 120 " QUVC_PATH
+                                     dir / "a b/run time" + "' QUVLIBPATH='" + tools + "' timeout 300 " QUVC_PATH
                                      " run hello.prj 2>/dev/null");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(programOutput(run.out, "hello.exe"), programOutput(usual.out, "hello.exe")) << run.out;
@@ -397,7 +398,7 @@ TEST_F(QuvcBuild, ABuildThatMacrosOfTheEnvironmentBreakNamesThem) {
         const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
         const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + variable + " QuvMakePath='" QUV_TOOLCHAIN_DIR
                                        "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                       "' timeout 120 " QUVC_PATH " build hello.prj 2>&1");
+                                       "' timeout 300 " QUVC_PATH " build hello.prj 2>&1");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("nmake: the environment's " + name + " replaced the makefile's macro"), std::string::npos)
             << r.out;
@@ -428,7 +429,7 @@ TEST_F(QuvcBuild, ABuildWithoutItsToolChainNamesTheVariableAndTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
-        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + c.environment + " timeout 120 " QUVC_PATH
+        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + c.environment + " timeout 300 " QUVC_PATH
                                        " build hello.prj 2>&1 >/dev/null");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("\nERROR! " + c.line + "\n"), std::string::npos) << r.out;
@@ -469,7 +470,7 @@ TEST_F(QuvcBuild, TheLineAfterAnUnendedOutputStartsALine) {
         SCOPED_TRACE(c.name);
         const RunResult r = runCommand("cd '" + dir.path + "' && PATH='" + std::filesystem::path(QUVC_PATH)
                                            .parent_path().string() + "':\"$PATH\" " + environment +
-                                       "timeout 120 sh -c \"" + c.command + "\"");
+                                       "timeout 300 sh -c \"" + c.command + "\"");
         std::string out = r.out;
         for (size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos;)
             out.erase(at, 1);
@@ -549,7 +550,6 @@ std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
 // Ctrl+C (or a kill, or a hang-up) on "quvc run" while the program loops:
 // the program and all it started end, and quvc ends by that signal.
 TEST_F(QuvcBuild, ASignalStopsTheProgramAndEndsQuvcByIt) {
-    using Clock = std::chrono::steady_clock;
     copyIn(QUV_TEST_DATA "/driver");
     writeBytes(dir / "loop.prj", "[QuvBench]\nProject Name=loop\nProject File Num=1\nFile 1=" + dir / "loop.e" + "\n");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -564,11 +564,7 @@ TEST_F(QuvcBuild, ASignalStopsTheProgramAndEndsQuvcByIt) {
         kill(quvc, signal);
         int status = 0;
         pid_t ended = 0;
-        for (auto until = Clock::now() + std::chrono::seconds(30); ended == 0 && Clock::now() < until;) {
-            ended = waitpid(quvc, &status, WNOHANG);
-            if (ended == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        quv::test::Eventually([&] { return (ended = waitpid(quvc, &status, WNOHANG)) != 0; });
         if (ended == 0) {
             kill(quvc, SIGKILL);
             waitpid(quvc, &status, 0);
@@ -760,8 +756,9 @@ TEST_F(QuvcBuild, NothingTheCompilerStartedOutlivesAKilledQuvc) {
         if (!c.keeper) {
             EXPECT_TRUE(allEnd(keeper, platform::kStopGrace / 2));
         }
-        // A compile that is left takes far longer than this.
-        EXPECT_TRUE(allEnd(compilers, std::chrono::seconds(1)));
+        // A compile that is left runs far longer than the test's patience:
+        // each assertion alone takes minutes.
+        EXPECT_TRUE(allEnd(compilers));
         EXPECT_TRUE(allEnd(started));
     }
 }

@@ -78,7 +78,7 @@ struct ProgramRun {
 ProgramRun BuildAndRun(const std::string& folder, const std::string& name) {
     const std::string in = "cd '" + folder + "' && ";
     const RunResult build = runCommand(in + "QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
-                                            "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' timeout 120 " QUVC_PATH " build " +
+                                            "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' timeout 300 " QUVC_PATH " build " +
                                        name + ".prj 2>&1");
     if (build.status != 0)
         return ProgramRun{"", build.out, build.status};

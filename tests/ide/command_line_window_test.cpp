@@ -113,17 +113,23 @@ TEST_P(UnopenableFileNamed, IsToldAndEndsTheIdeWithAnExitStatus)
                    "' >/dev/null 2>&1");
     // The box that tells it, alone: the frame never shows.
     std::string box;
-    ASSERT_TRUE(Within(300, [&] {
-        for (const std::string& window : ShownWindows())
-            if (runCommand(display.Env() + "xdotool getwindowname " + window + " 2>/dev/null").out == "错误\n")
-                box = window;
-        return !box.empty();
-    })) << "no box told that the file cannot be opened";
+    ASSERT_TRUE(Eventually(
+        [&] {
+            for (const std::string& window : ShownWindows())
+                if (runCommand(display.Env() + "xdotool getwindowname " + window + " 2>/dev/null").out == "错误\n")
+                    box = window;
+            return !box.empty();
+        },
+        std::chrono::milliseconds(100)))
+        << "no box told that the file cannot be opened";
     Keep(SettledScreen(), std::string("command_line_") + GetParam().name);
-    for (int attempt = 0; attempt < 3 && !ide.Ended(1); ++attempt) {
-        Xdotool("windowactivate --sync " + box);
+    // Return once the box has the focus; pressed again only where the box
+    // is still up with the focus long after.
+    for (int attempt = 0; attempt < 3 && !ide.Ended(); ++attempt) {
+        if (!Eventually([&] { return ide.Ended() || FocusedWindow() == box; }, std::chrono::milliseconds(100)))
+            Xdotool("windowactivate --sync " + box);
         Xdotool("key Return");
-        if (ide.Ended(100))
+        if (ide.Ends())
             break;
     }
     ASSERT_EQ(ide.pid, -1) << "quvbench did not end once the box was answered";

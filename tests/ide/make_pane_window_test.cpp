@@ -73,7 +73,7 @@ TEST_P(MakePane, F5WithoutAVariableOfTheToolChainNamesItBelowMakesWords)
         pane = PaneText();
         return pane.size() >= line.size() && pane.compare(pane.size() - line.size(), line.size(), line) == 0;
     };
-    EXPECT_TRUE(Within(300, endsWithLine)) << pane;
+    EXPECT_TRUE(Eventually(endsWithLine, std::chrono::milliseconds(100))) << pane;
     EXPECT_TRUE(ChildrenEnd()) << "the build did not end";
     const std::size_t before = pane.find(missing.before);
     EXPECT_NE(before, std::string::npos) << pane;

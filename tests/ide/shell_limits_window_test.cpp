@@ -92,9 +92,10 @@ TEST_P(SmallLimits, TheIdeShowsItsWindowAndItsMenus)
     // The windows take keys: a menu opens.
     bool menu = false;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        Xdotool("windowactivate --sync " + frame);
+        ASSERT_TRUE(ReadyForKeys());
         Xdotool("key alt+f");
-        menu = Within(50, [&] { return ShownWindows().size() == 2; });
+        ASSERT_TRUE(Handled());
+        menu = ShownWindows().size() == 2;
     }
     EXPECT_TRUE(menu) << "the file menu did not open";
     Keep(SettledScreen(), std::string("shell_limits_") + limits.name);
