@@ -125,4 +125,20 @@ int ReadOpenError(const std::string& path)
     return error;
 }
 
+FileKind KindOfFile(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return FileKind::None;
+    if (S_ISREG(st.st_mode))
+        return FileKind::Plain;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return FileKind::NamedPipe;
+    if (S_ISSOCK(st.st_mode))
+        return FileKind::Socket;
+    return FileKind::Device;
+}
+
 } // namespace platform

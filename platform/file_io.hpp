@@ -47,4 +47,10 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity);
 // pipe is not waited for: it can be opened.
 int ReadOpenError(const std::string& path);
 
+// What a name stands for, links followed, told without opening it: the open
+// of a named pipe waits for a writer. None when there is no such file (or it
+// cannot be looked at).
+enum class FileKind { None, Plain, Folder, NamedPipe, Device, Socket };
+FileKind KindOfFile(const std::string& path);
+
 } // namespace platform

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "platform/thread.hpp"
@@ -424,22 +424,47 @@ struct ProcessStat {
     unsigned long long started = 0;
 };
 
+// Reads a number of the stat line at `at` after its blank; false past the line's end.
+bool statNumber(const char*& at, unsigned long long& value) {
+    while (*at == ' ')
+        ++at;
+    if (*at < '0' || *at > '9')
+        return false;
+    value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        value = value * 10 + static_cast<unsigned long long>(*at - '0');
+    return true;
+}
+
+// Takes no memory: it runs while a run ends, also when memory has run out.
 bool statOf(pid_t pid, ProcessStat& stat) {
     char text[1024];
-    const char* after = statFields(pid, text, sizeof text);
-    if (!after)
+    const char* at = statFields(pid, text, sizeof text);
+    if (!at)
         return false;
     // Fields 3 (state), 4 (parent), 5 (process group), then 22 (start time).
-    std::istringstream fields(after);
-    std::string skip;
-    long parent = 0, group = 0;
-    fields >> stat.state >> parent >> group;
-    for (int field = 6; field < 22; ++field)
-        fields >> skip;
-    fields >> stat.started;
+    while (*at == ' ')
+        ++at;
+    if (*at == '\0')
+        return false;
+    stat.state = *at++;
+    unsigned long long parent = 0, group = 0, skipped = 0;
+    if (!statNumber(at, parent) || !statNumber(at, group))
+        return false;
+    for (int field = 6; field < 22; ++field) {
+        while (*at == ' ')
+            ++at;
+        // A number, or a negative one (the terminal's group, the priority).
+        if (*at == '-')
+            ++at;
+        if (!statNumber(at, skipped))
+            return false;
+    }
+    if (!statNumber(at, stat.started))
+        return false;
     stat.parent = static_cast<pid_t>(parent);
     stat.group = static_cast<pid_t>(group);
-    return static_cast<bool>(fields);
+    return true;
 }
 
 // Our children outside our own process group that started no earlier than
@@ -541,8 +566,9 @@ private:
 // Waits for the child's end (ending it after a stop), reaps it, ends what it
 // left in its own group and, for a child in its own group, what escaped the
 // group; only then clears it from the control, so that a stop at any moment
-// reaches whatever of the job still runs.
-int waitForEnd(pid_t pid, bool ownGroup, ChildControl& control, EndWatch& watch) {
+// reaches whatever of the job still runs. Gives the result's exit code and
+// signal.
+void waitForEnd(pid_t pid, bool ownGroup, ChildControl& control, EndWatch& watch, ChildResult& result) {
     // Read before the child is reaped, while its entry is sure to be there.
     ProcessStat child;
     const bool childKnown = ownGroup && statOf(pid, child);
@@ -561,16 +587,25 @@ int waitForEnd(pid_t pid, bool ownGroup, ChildControl& control, EndWatch& watch)
             endAdopted(child.started);
         control.publish(0, false);
     }
-    if (stoppedBeforeEnd)
-        return kStoppedExitCode;
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    if (stoppedBeforeEnd) {
+        result.exitCode = kStoppedExitCode;
+    } else if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+        result.exitCode = 128 + result.signal;
+    } else {
+        result.exitCode = -1;
+    }
 }
 
 // Hands each byte of the pipe to onByte until the pipe's end, or until `wake`
-// says to stop reading (a process outside the group keeps it open).
-void readPipe(int pipe, int wake, const std::function<void(char)>& onByte) {
+// says to stop reading (a process outside the group keeps it open). What
+// onByte throws (the host out of memory) is kept in `failure` for the
+// caller's thread and stops the run; the rest of the pipe is read and dropped,
+// so that nothing waits on a full pipe.
+void readPipe(int pipe, int wake, const std::function<void(char)>& onByte, ChildControl& control,
+              std::exception_ptr& failure) {
     char buffer[4096];
     for (;;) {
         pollfd fds[2] = {{pipe, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -588,8 +623,14 @@ void readPipe(int pipe, int wake, const std::function<void(char)>& onByte) {
             continue;
         if (n <= 0)
             return;
-        for (ssize_t i = 0; i < n; ++i)
-            onByte(buffer[i]);
+        for (ssize_t i = 0; i < n && !failure; ++i) {
+            try {
+                onByte(buffer[i]);
+            } catch (...) {
+                failure = std::current_exception();
+                control.stop();
+            }
+        }
     }
 }
 
@@ -614,15 +655,17 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
     std::future<bool> mayRead = readerGo.get_future();
     std::promise<void> readerDone;
     std::future<void> readerEnded = readerDone.get_future();
+    std::exception_ptr readFailure;
     int readerError = 0;
     Thread reader = tryThread(kSmallStack, [&] {
         if (mayRead.get())
-            readPipe(out[0], wake[0], onByte);
+            readPipe(out[0], wake[0], onByte, control, readFailure);
         readerDone.set_value();
     }, readerError);
     pid_t pid = 0;
+    bool readerLetGo = false;
     ChildResult result;
-    {
+    try {
         int error = 0;
         EndWatch watch(control, error);
         if (reader.joinable() && watch.watching()) {
@@ -645,14 +688,32 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
             result = noThreadFor(argv, readerError != 0 ? readerError : error);
         }
         close(out[1]);
+        out[1] = -1;
         if (pid != 0) {
             Keeper keeper(pid);
             control.publish(pid, true);
             readerGo.set_value(true);
+            readerLetGo = true;
             result.started = true;
-            result.exitCode = waitForEnd(pid, true, control, watch);
+            waitForEnd(pid, true, control, watch, result);
             keeper.dismiss();
         }
+    } catch (...) {
+        // Memory ran out on the way: what started is ended and the reader let
+        // go before the failure goes on to the caller.
+        control.stop();
+        if (out[1] >= 0)
+            close(out[1]);
+        if (!readerLetGo)
+            readerGo.set_value(false);
+        const char stop = 1;
+        while (write(wake[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        reader.join();
+        close(out[0]);
+        close(wake[0]);
+        close(wake[1]);
+        throw;
     }
     // The group is gone, so the pipe closes unless a process that left the
     // group holds it: that one may not hold the run.
@@ -667,6 +728,8 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
     close(out[0]);
     close(wake[0]);
     close(wake[1]);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
     return result;
 }
 
@@ -683,7 +746,7 @@ ChildResult runPlain(const std::vector<std::string>& argv, ChildControl& control
     control.publish(pid, false);
     ChildResult result;
     result.started = true;
-    result.exitCode = waitForEnd(pid, false, control, watch);
+    waitForEnd(pid, false, control, watch, result);
     return result;
 }
 

@@ -81,6 +81,8 @@ struct ChildResult {
     // started; kStoppedExitCode when a stop ended it; 128 + the signal when
     // a signal of its own ended it.
     int exitCode = 0;
+    // The signal that ended it, 0 when none did (nor when a stop ended it).
+    int signal = 0;
     bool started = false;
     // Why it could not be started, in the system's words, after "no thread
     // to run PROGRAM with: " when the system gave no thread to wait for it.
@@ -108,7 +110,8 @@ struct SpawnSetup {
 pid_t spawnChild(const std::vector<std::string>& argv, const SpawnSetup& setup, int& error);
 
 // Runs argv (argv[0] is looked up by findProgram) with its output in a pipe;
-// onByte gets every byte on a reader thread. Returns when the child and
+// onByte gets every byte on a reader thread; what it throws stops the run and
+// is thrown again here once the run has ended. Returns when the child and
 // everything it started have ended and their output has been read to the
 // pipe's end. Only a process that is no descendant of the child (one the
 // system started for it) may still hold the pipe: it is given kStopGrace,

@@ -312,6 +312,30 @@ bool writeFile(const std::string& target, const std::string& data, std::string& 
     return true;
 }
 
+// Whether the regular file `target` holds exactly `data`, read in pieces.
+bool holdsAlready(const std::string& target, const std::string& data) {
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == data.size();
+    std::vector<char> buffer(65536);
+    for (size_t at = 0; same;) {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == data.size();
+            break;
+        }
+        same = at + static_cast<size_t>(n) <= data.size() && data.compare(at, static_cast<size_t>(n), buffer.data(),
+                                                                           static_cast<size_t>(n)) == 0;
+        at += static_cast<size_t>(n);
+    }
+    close(fd);
+    return same;
+}
+
 }  // namespace
 
 bool FileNamedBy(const std::string& path, std::string& target) {
@@ -358,6 +382,15 @@ bool WriteFileSafely(const std::string& path, const std::string& data, std::stri
     if (target != path)
         reason = "it links to " + target + ": " + reason;
     return false;
+}
+
+bool WriteFileIfChanged(const std::string& path, const std::string& data, std::string& reason, bool* written) {
+    std::string target;
+    const bool same = FileNamedBy(path, target) && holdsAlready(target, data);
+    const bool ok = same || WriteFileSafely(path, data, reason);
+    if (written)
+        *written = ok && !same;
+    return ok;
 }
 
 std::string WriteFailureMessage(const std::string& path, const std::string& reason) {

@@ -43,6 +43,13 @@ struct WriteFailure {
 };
 bool WriteFileSafely(const std::string& path, const std::string& data, std::string& reason, WriteFailure& why);
 
+// As WriteFileSafely, but a regular file that holds `data` already is left
+// as it is, with its times: what reads it later (make, a compiler's record of
+// its inputs) sees no change. `written`, when given, tells whether the file
+// was written.
+bool WriteFileIfChanged(const std::string& path, const std::string& data, std::string& reason,
+                        bool* written = nullptr);
+
 // The file `path` names: a chain of symbolic links followed to its end, which
 // need not exist yet (a write makes it there, and the links stay). A relative
 // link leads from the folder that holds it. False with errno set when a link

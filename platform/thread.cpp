@@ -1,5 +1,9 @@
 #include "platform/thread.hpp"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -77,6 +81,22 @@ Thread tryThread(std::size_t stackSize, std::function<void()> body, int& error) 
         error = failure.code().value();
         return Thread();
     }
+}
+
+void shareAllocatorArenasUnderLimit() {
+    static const bool shared = [] {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return false;
+#ifdef __GLIBC__
+        const rlim_t perArena = 256ull * 1024 * 1024;
+        const rlim_t arenas = std::max<rlim_t>(1, limit.rlim_cur / perArena);
+        return mallopt(M_ARENA_MAX, static_cast<int>(std::min<rlim_t>(arenas, 1024))) == 1;
+#else
+        return false;
+#endif
+    }();
+    (void)shared;
 }
 
 void sizeDefaultThreadStack(std::size_t stackSize) {

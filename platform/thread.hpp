@@ -51,6 +51,17 @@ private:
 // error number.
 Thread tryThread(std::size_t stackSize, std::function<void()> body, int& error);
 
+// Under an address-space limit (`ulimit -v`), lets the C library's allocator
+// give threads arenas of their own (64 MiB of address space each on a 64-bit
+// system) only while the limit holds them with room to spare: one arena for
+// every 256 MiB of the limit, the main one among them. Past that a thread
+// shares an arena, where otherwise, once no new arena fits, every allocation
+// of the thread would take a mapping of its own (a page at least) and the
+// limit would run out long before the memory used did. Without a limit it
+// does nothing. Called before the threads that allocate start; later calls
+// keep the first's answer.
+void shareAllocatorArenasUnderLimit();
+
 // Gives the threads that others start in this process with the default
 // stack (the window toolkit's) a stack of `stackSize` bytes instead of one
 // that follows the stack limit. Called first thing, before they start.

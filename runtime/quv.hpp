@@ -89,6 +89,10 @@ void flush_output();
 // Ends the program with exit code 1 after what it wrote so far and the text.
 // Other processes may still run, so nothing is destroyed on the way out.
 [[noreturn]] void stop(const std::string& text);
+
+// The same where _beginthread could not start `process` (its control's name),
+// with why (errno): the system gave no thread, or no stack for one.
+[[noreturn]] void cannot_start(const char* process);
 }  // namespace quv_runtime
 
 // Assignment of any value. C++ cannot assign arrays, so the generated code
@@ -473,9 +477,11 @@ private:
 };
 }  // namespace quv_runtime
 
-// Starts function(argument) on a new detached thread; stackSize is not used.
-// A null function is a control variable bound to no process: the program
-// cannot go on as written, so it ends with an error.
+// Starts function(argument) on a new detached thread, with a stack of
+// stackSize bytes, or where it is 0 the library's own size for a process
+// (runtime/quvfuncs.cpp tells it). -1 with errno set where no thread could
+// start. A null function is a control variable bound to no process: the
+// program cannot go on as written, so it ends with an error.
 std::uintptr_t _beginthread(void (*function)(void*), unsigned stackSize, void* argument);
 
 // Ends the calling thread started by _beginthread.

@@ -10,8 +10,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -682,13 +685,16 @@ void flushAtExit() {
 
 }  // namespace
 
+// Allocates nothing: it also runs where memory has run out.
 void flush_output() {
-    std::vector<ThreadText*> texts;
-    {
-        std::lock_guard<std::mutex> lock(output().writing);
-        texts = output().texts;
-    }
-    for (ThreadText* t : texts) {
+    for (std::size_t i = 0;; ++i) {
+        ThreadText* t;
+        {
+            std::lock_guard<std::mutex> lock(output().writing);
+            if (i >= output().texts.size())
+                return;
+            t = output().texts[i];
+        }
         std::lock_guard<std::mutex> lock(t->mutex);
         sendText(*t, t->text.size());
     }
@@ -717,12 +723,26 @@ void warn(const std::string& text) {
     std::fprintf(stderr, "quv: %s\n", text.c_str());
 }
 
-void stop(const std::string& text) {
+namespace {
+// Allocates nothing, as flush_output.
+[[noreturn]] void stopWith(const char* text) {
     flush_output();
     std::fflush(stdout);
-    std::fprintf(stderr, "quv: error: %s\n", text.c_str());
+    std::fprintf(stderr, "quv: error: %s\n", text);
     std::fflush(stderr);
     std::_Exit(1);
+}
+}  // namespace
+
+void stop(const std::string& text) {
+    stopWith(text.c_str());
+}
+
+void cannot_start(const char* process) {
+    const int error = errno;
+    char text[512];
+    std::snprintf(text, sizeof text, "no thread to start process %s with: %s", process, std::strerror(error));
+    stopWith(text);
 }
 
 void sleep(int milliseconds) {
@@ -885,18 +905,132 @@ void ProcessBlock::wait_end() {
 namespace {
 // Thrown by _endthread to leave the thread function; caught where the thread began.
 struct ThreadEnd {};
+
+struct ThreadStart {
+    void (*function)(void*);
+    void* argument;
+};
+
+void* runThread(void* p) {
+    const ThreadStart start = *static_cast<ThreadStart*>(p);
+    delete static_cast<ThreadStart*>(p);
+    try {
+        start.function(start.argument);
+    } catch (const ThreadEnd&) {
+    }
+    return nullptr;
+}
+
+// A process's thread has a stack of its own size, never the C library's
+// default: that follows the stack limit, so under `ulimit -s 1048576` each
+// thread asks 1 GiB of address space, which an address-space limit does not
+// give; and under `ulimit -s unlimited` it is 2 MiB, too little for what runs
+// in the main block under the common limit. (The tools' threads likewise
+// have stacks of their own size: platform/thread.hpp.)
+
+// What the main block has under the common limit of 8 MiB: no process has less
+// while it fits.
+constexpr std::size_t kCommonStack = std::size_t(8) << 20;
+// Under an unlimited stack the main block grows as far as memory goes; a
+// process gets this much address space, of which it uses what it touches.
+constexpr std::size_t kUnlimitedStack = std::size_t(1) << 30;
+// Where not even this fits, the process does not start.
+constexpr std::size_t kLeastStack = std::size_t(64) << 10;
+
+// The main block's stack limit where it is finite and larger than the common
+// one, else the common or the unlimited size.
+std::size_t wantedStack() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_STACK, &limit) != 0)
+        return kCommonStack;
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return kUnlimitedStack;
+    return std::max<std::size_t>(kCommonStack, std::min<rlim_t>(limit.rlim_cur, SIZE_MAX / 4));
+}
+
+// Under an address-space limit a stack larger than the common one is taken
+// only where half the limit stays free beside it, for the heap and the other
+// processes; 0: no limit.
+std::size_t keptFree() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 0;
+    return std::min<rlim_t>(limit.rlim_cur / 2, SIZE_MAX / 4);
+}
+
+// The C library's allocator gives each of the first threads that allocate
+// an arena of its own, each reserving 64 MiB of address space: under an
+// address-space limit they would take the room of the processes' stacks, in
+// the order the threads happen to run. There they take an eighth of the
+// limit at most (at least the main arena, which reserves nothing ahead).
+// Called before the first process starts.
+bool sizeArenas() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const rlim_t arena = rlim_t(64) << 20;
+        mallopt(M_ARENA_MAX, static_cast<int>(std::max<rlim_t>(1, std::min<rlim_t>(limit.rlim_cur / 8 / arena, 64))));
+    }
+    return true;
+}
+
+// Whether `bytes` of address space can be had now.
+bool addressSpaceFor(std::size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    ::munmap(p, bytes);
+    return true;
+}
+
+// Starts the thread detached; the error number, 0 when it started.
+int startDetached(std::size_t stackSize, ThreadStart* start) {
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error != 0)
+        return error;
+    error = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    if (error == 0)
+        error = pthread_attr_setstacksize(&attributes, stackSize);
+    pthread_t handle;
+    if (error == 0)
+        error = pthread_create(&handle, &attributes, runThread, start);
+    pthread_attr_destroy(&attributes);
+    return error;
+}
+
+// Starts the thread with the wanted stack, or where that does not fit the
+// largest that does: halving down to the common size, then the common size,
+// then halving down to the least. A failure for want of a thread, not of
+// address space, goes through every size and fails at each. ENOMEM: not even
+// the least stack fits (the C library says EAGAIN for both).
+int startWithStack(std::size_t wanted, ThreadStart* start) {
+    const std::size_t kept = keptFree();
+    int error = EAGAIN;
+    for (std::size_t size = wanted; size >= kLeastStack;
+         size = size > kCommonStack ? std::max(size / 2, kCommonStack) : size / 2) {
+        if (size > kCommonStack && kept != 0 && !addressSpaceFor(size + kept))
+            continue;
+        error = startDetached(size, start);
+        if (error != EAGAIN && error != ENOMEM)
+            return error;
+    }
+    return addressSpaceFor(2 * kLeastStack) ? error : ENOMEM;
+}
 }  // namespace
 
 std::uintptr_t _beginthread(void (*function)(void*), unsigned stackSize, void* argument) {
-    (void)stackSize;
     if (!function)
         quv_runtime::stop("a process is started through a control variable that was never bound to a process");
-    std::thread([function, argument] {
-        try {
-            function(argument);
-        } catch (const ThreadEnd&) {
-        }
-    }).detach();
+    static const bool arenasSized = sizeArenas();
+    (void)arenasSized;
+    ThreadStart* start = new (std::nothrow) ThreadStart{function, argument};
+    const std::size_t wanted = stackSize != 0 ? std::max<std::size_t>(stackSize, kLeastStack) : wantedStack();
+    const int error = start ? startWithStack(wanted, start) : ENOMEM;
+    if (error != 0) {
+        delete start;
+        errno = error;
+        return static_cast<std::uintptr_t>(-1);
+    }
     return 1;
 }
 

@@ -315,9 +315,9 @@ std::unique_ptr<ProcessStart> codegen::createProsStart(JobState& job, VarNode* c
     s->interval = interval;
     s->code = startCode(job, *s, CodeNames::channelName);
     const std::string block = CodeNames::instanceParamName(s->controlName);
-    // An unbound control starts nothing; the block then counts as ended.
+    // Where the system gives no thread, the program says which process could not start and ends.
     s->threadStart = "if (_beginthread(" + controlCode(control) + ",0,(void*)&" + block +
-                     ") == (std::uintptr_t)-1) " + block + ".finish();" + NL;
+                     ") == (std::uintptr_t)-1) quv_runtime::cannot_start(" + emit::quoted(s->controlName) + ");" + NL;
     s->endFlag = block + ".end";
     return s;
 }

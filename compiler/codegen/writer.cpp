@@ -29,10 +29,11 @@ void reportUnwritable(JobState& job, const std::string& fileName, const std::str
 
 // The texts hold "\n" line ends, written as they are. The files lie beside
 // the user's source and may be the user's own (the typeset copy above all):
-// they are written as every user's file is.
+// they are written as every user's file is, and only where their bytes
+// change, so that a build compiles again only what a translation changed.
 void writeText(JobState& job, const std::string& fileName, const std::string& text) {
     std::string reason;
-    if (!platform::WriteFileSafely(fileName, text, reason))
+    if (!platform::WriteFileIfChanged(fileName, text, reason))
         reportUnwritable(job, fileName, reason);
 }
 

@@ -102,8 +102,9 @@ struct ProgramRecord {
 };
 
 // The numbers of generated names: procedures, processes, temporaries and
-// parameter-block types. They are never reset between the jobs of a session,
-// so names stay unique across every source it compiles.
+// parameter-block types. They count on from one job of a session to the
+// next, so names stay unique across every source it compiles; a project job
+// starts them afresh, as the files it links are all its own.
 struct GeneratorNumbering {
     int procedure = 0;
     int process = 0;
@@ -115,7 +116,8 @@ struct GeneratorNumbering {
 // What the compile jobs of one host share for as long as it compiles: the
 // registered types and the numbering of generated names. Both count on from
 // one job to the next, so the names a job generates (procedures, processes,
-// records after their registry place) differ from every earlier job's. A host
+// records after their registry place) differ from every earlier job's, but
+// for a project job's numbering, which starts afresh (GeneratorNumbering). A host
 // holds one (quvc for its run, the IDE across its compile jobs) and hands it
 // to each job; one job at a time uses it.
 class CompileSession {

@@ -5,7 +5,7 @@
 // leak checkers see no leak. Each thread keeps a free list of fewer than two
 // batches of blocks; what it frees beyond that goes, a batch at a time, to a
 // store that every thread takes from before it makes a new chunk, and so does
-// what a thread holds when it ends. A tree built on some threads and released
+// what a thread holds when it ends. Freeing never takes memory. A tree built on some threads and released
 // on another (the parser's helpers, a compile job's thread, the IDE's window
 // thread) thus leaves its blocks to whichever thread makes the next tree: the
 // pool grows no further than the most blocks ever live at once, plus a few
@@ -16,6 +16,8 @@
 #include <mutex>
 #include <new>
 #include <vector>
+
+#include <pthread.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUV_POOL_DISABLED 1
@@ -31,8 +33,8 @@ public:
     static void* operator new(std::size_t size)
     {
 #ifndef QUV_POOL_DISABLED
-        static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) >= alignof(FreeBlock),
-                      "a free block keeps its link in place");
+        static_assert(sizeof(T) >= sizeof(StoredBatch) && alignof(T) >= alignof(StoredBatch),
+                      "a free block keeps its links in place");
         if (size == sizeof(T)) {
             ThreadLists& lists = threadLists();
             if (!lists.held.head) lists.refill();
@@ -84,11 +86,21 @@ private:
         }
     };
 
+    // A batch the store keeps, laid over its first block: the block's own
+    // link stays first, and the store's list of batches runs through the
+    // rest, so that putting a batch away takes no memory (it happens while
+    // objects are freed, when memory may have run out).
+    struct StoredBatch {
+        FreeBlock* next;
+        StoredBatch* nextBatch;
+        std::size_t count;
+    };
+
     // The batches no thread holds, and every chunk made. Never destroyed:
     // threads may still end while the program exits.
     struct Store {
         std::mutex mutex;
-        std::vector<Batch> batches;
+        StoredBatch* batches = nullptr;
         std::vector<char*> chunks;
     };
     static Store& store()
@@ -124,16 +136,22 @@ private:
             Store& kept = store();
             {
                 std::lock_guard<std::mutex> lock(kept.mutex);
-                if (!kept.batches.empty()) {
-                    held = kept.batches.back();
-                    kept.batches.pop_back();
+                if (StoredBatch* stored = kept.batches) {
+                    kept.batches = stored->nextBatch;
+                    const StoredBatch batch = *stored;
+                    stored->~StoredBatch();
+                    held.head = new (stored) FreeBlock{batch.next};
+                    held.count = batch.count;
                     return;
                 }
             }
             char* chunk = static_cast<char*>(::operator new(blockSize * blocksPerChunk));
-            {
+            try {
                 std::lock_guard<std::mutex> lock(kept.mutex);
                 kept.chunks.push_back(chunk);
+            } catch (...) {
+                ::operator delete(chunk);
+                throw;
             }
             for (std::size_t i = blocksPerChunk; i-- > 0;)
                 held.push(reinterpret_cast<FreeBlock*>(chunk + i * blockSize));
@@ -144,15 +162,37 @@ private:
             if (!batch.head) return;
             Store& kept = store();
             std::lock_guard<std::mutex> lock(kept.mutex);
-            kept.batches.push_back(batch);
+            FreeBlock* const first = batch.head;
+            FreeBlock* const second = first->next;
+            first->~FreeBlock();
+            kept.batches = new (first) StoredBatch{second, kept.batches, batch.count};
         }
 
-        ~ThreadLists() { putAway(held); }
+        bool endTold = false;
     };
 
+    // A thread's lists are plain data, so that the first object a thread
+    // makes needs no memory to have them handed on at the thread's end (a
+    // thread-local object with a destructor does, and the C library ends the
+    // process where it gets none): the end is told through a key of the
+    // thread library instead, whose first keys take no memory either.
     static ThreadLists& threadLists()
     {
         thread_local ThreadLists lists;
+        if (!lists.endTold) {
+            lists.endTold = true;
+            // Where no key could be had, what the thread holds at its end stays unused.
+            if (const pthread_key_t* key = endKey())
+                pthread_setspecific(*key, &lists);
+        }
         return lists;
+    }
+
+    static const pthread_key_t* endKey()
+    {
+        static pthread_key_t key;
+        static const bool made =
+            pthread_key_create(&key, [](void* lists) { ThreadLists::putAway(static_cast<ThreadLists*>(lists)->held); }) == 0;
+        return made ? &key : nullptr;
     }
 };

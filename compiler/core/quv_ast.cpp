@@ -7,41 +7,65 @@
 #include <string>
 #include <vector>
 
+#include <antlr/ASTRefCount.hpp>
+
 const char* const QUV_AST::TYPE_NAME = "QUV_AST";
 
 namespace {
-// The links of the nodes being released on this thread that still wait for
-// their turn; null while no release is running.
-thread_local std::vector<antlr::RefBaseAST>* pendingLinks = nullptr;
+// Whether `link` is the only holder of its node. The count is read through
+// the runtime's own reference (getRef adds a holder and never allocates for a
+// node that is held already), then put back.
+bool soleHolder(const antlr::RefBaseAST& link) {
+    antlr::ASTRef* ref = antlr::ASTRef::getRef(link.get());
+    const bool sole = ref->count == 2;
+    ref->decrement();
+    return sole;
+}
 }  // namespace
 
-// A node hands its child and sibling links to the release that runs on this
-// thread, or starts one: the links are dropped one at a time from an explicit
-// stack, so a tree of any depth or length is released without recursion. A
-// node that someone else still holds only loses one holder and keeps its links.
+// A node's release drops the links of the nodes that only it holds without
+// recursion and without taking memory, so that a tree of any depth or length
+// is released as well when memory has run out as at any other time. The
+// nodes still to release form one chain through their sibling links: a
+// first child held only by the chain's head is rotated up to become the new
+// head, with the old head as its next sibling and its own next sibling as
+// the old head's first child; a head without a first child is dropped and
+// its next sibling is the new head. A node held elsewhere too only loses one
+// holder and keeps its links: everything after it in the chain is its own.
 QUV_AST::~QUV_AST() {
-    if (!down && !right)
-        return;
-    if (pendingLinks) {
-        if (down) pendingLinks->push_back(down);
-        if (right) pendingLinks->push_back(right);
-        down = antlr::RefBaseAST();
-        right = antlr::RefBaseAST();
-        return;
+    releaseLinks(down);
+    releaseLinks(right);
+}
+
+void QUV_AST::releaseLinks(antlr::RefBaseAST& link) {
+    antlr::RefBaseAST head = link;
+    link = antlr::RefBaseAST();
+    // A head rotated up was found held by the chain alone already.
+    bool headSole = false;
+    while (head) {
+        QUV_AST* node = asQuvAstNode(head.get());
+        if (!node || (!headSole && !soleHolder(head)))
+            return;  // `head` goes with what it alone holds
+        if (node->down) {
+            QUV_AST* child = asQuvAstNode(node->down.get());
+            headSole = child && soleHolder(node->down);
+            if (headSole) {
+                antlr::RefBaseAST rotated = node->down;
+                node->down = child->right;
+                child->right = head;
+                head = rotated;
+            } else {
+                node->down = antlr::RefBaseAST();
+                headSole = true;
+            }
+            continue;
+        }
+        antlr::RefBaseAST next = node->right;
+        node->right = antlr::RefBaseAST();
+        // The last holder of `node` goes: its release finds no link left.
+        head = next;
+        headSole = false;
     }
-    std::vector<antlr::RefBaseAST> links;
-    pendingLinks = &links;
-    if (down) links.push_back(down);
-    if (right) links.push_back(right);
-    down = antlr::RefBaseAST();
-    right = antlr::RefBaseAST();
-    while (!links.empty()) {
-        // Taken out of the vector first: dropping the last holder runs the
-        // node's destructor, which pushes its own links onto `links`.
-        antlr::RefBaseAST link = links.back();
-        links.pop_back();
-    }
-    pendingLinks = nullptr;
 }
 
 static_assert(sizeof(char*) <= 8, "a text's address fits bytes 0-7");

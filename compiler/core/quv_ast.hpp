@@ -70,8 +70,8 @@ public:
           line(other.line),
           column(other.column) {}
     // Releases the subtree and the rest of the sibling list without recursion
-    // (an explicit stack per thread): the runtime's own release recurses once
-    // per child and per sibling, and a deep or long tree would exhaust the stack.
+    // and without taking memory: the runtime's own release recurses once per
+    // child and per sibling, and a deep or long tree would exhaust the stack.
     ~QUV_AST() override;
 
     const char* typeName() const override { return TYPE_NAME; }
@@ -126,6 +126,11 @@ private:
     // Node types are the grammar's token types, a few hundred: two bytes
     // hold one beside the text, and the node takes 56 bytes in all.
     static std::int16_t narrowType(int type);
+    // Drops `link`, releasing the nodes that only it holds (quv_ast.cpp).
+    static void releaseLinks(antlr::RefBaseAST& link);
+    static QUV_AST* asQuvAstNode(antlr::BaseAST* node) {
+        return node && node->typeName() == TYPE_NAME ? static_cast<QUV_AST*>(node) : nullptr;
+    }
 
     NodeText text;
     std::int16_t ttype = antlr::Token::INVALID_TYPE;

@@ -215,14 +215,25 @@ bool Type::equal(const Type* a, const Type* b) {
             // A record reached again through its own fields (a completed
             // stand-in): two such records are one type only when they are the
             // same record, as their C++ structs are.
-            thread_local std::vector<std::pair<const Type*, const Type*>> open;
-            const std::pair<const Type*, const Type*> pair(a, b);
-            if (std::find(open.begin(), open.end(), pair) != open.end())
-                return a == b;
-            open.push_back(pair);
-            const bool match = fieldsMatch(a, b, equal);
-            open.pop_back();
-            return match;
+            // The pairs being compared on this thread are a list through the
+            // frames that compare them: it takes no memory, and a comparison
+            // left by an exception leaves no pair behind.
+            struct OpenPair {
+                const Type* a;
+                const Type* b;
+                const OpenPair* outer;
+            };
+            thread_local const OpenPair* open = nullptr;
+            for (const OpenPair* p = open; p; p = p->outer)
+                if (p->a == a && p->b == b)
+                    return a == b;
+            const OpenPair here{a, b, open};
+            struct Restore {
+                const OpenPair* outer;
+                ~Restore() { open = outer; }
+            } restore{open};
+            open = &here;
+            return fieldsMatch(a, b, equal);
         }
         case ARRAY: {
             auto aa = static_cast<const ArrayType*>(a);

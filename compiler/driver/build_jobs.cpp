@@ -4,10 +4,12 @@
 // folder the host asked for either way.
 #include "compiler/driver/driver.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -25,6 +27,14 @@ std::string outcome(int exitCode) {
 void showStartError(const platform::ChildResult& r) {
     if (!r.started)
         std::cerr << "ERROR! " << r.startError << std::endl;
+}
+
+// A line of the driver's own about a build, after make's words: in its report
+// and, where the host shows make's output, there too.
+void reportAfterMake(const QUVCompiler& driver, const std::string& line) {
+    std::cerr << line << std::endl;
+    if (driver.makeReport)
+        driver.makeReport(line);
 }
 
 // make from the folder QuvMakePath names; without it, from the search path.
@@ -66,11 +76,11 @@ std::string missingMake() {
 // After a failed build: a line for each variable of the tool chain that does
 // not lead to what it must, as make's, the compiler's and the linker's "No
 // such file or directory" do not say which.
-void nameMissingToolChain() {
+void nameMissingToolChain(const QUVCompiler& driver) {
     for (const std::string& line : {missingMake(), missingThrough("QUVINCLUDEPATH", "quv.hpp"),
                                     missingThrough("QUVLIBPATH", "quvfuncs.lib")})
         if (!line.empty())
-            std::cerr << "ERROR! " << line << std::endl;
+            reportAfterMake(driver, "ERROR! " + line);
 }
 
 }  // namespace
@@ -85,14 +95,18 @@ bool QUVCompiler::build(const std::vector<std::string>& files, const std::string
     std::cerr << opening << std::endl;
     stageLine(*this, makefile, opening);
 
-    const int exitCode = startBuild(makefile, makeStart, makeText, makeChar);
-    if (exitCode != 0 && !childProcess.stopRequested())
-        nameMissingToolChain();
-    const std::string closing =
-        "nmake finished with exit code = " + std::to_string(exitCode) + ", " + outcome(exitCode);
+    const platform::ChildResult made = startBuild(makefile, makeStart, makeText, makeChar);
+    if (!made.started)
+        reportAfterMake(*this, "ERROR! " + made.startError);
+    if (made.exitCode != 0 && !childProcess.stopRequested())
+        nameMissingToolChain(*this);
+    // The number of a make that never ran is the system's error, not make's.
+    const std::string closing = made.started ? "nmake finished with exit code = " + std::to_string(made.exitCode) +
+                                                   ", " + outcome(made.exitCode)
+                                             : "nmake did not start, errors found!";
     std::cerr << closing << std::endl;
     stageLine(*this, makefile, closing);
-    return exitCode == 0;
+    return made.started && made.exitCode == 0;
 }
 
 void QUVCompiler::run(const std::vector<std::string>& files, const std::string& project) {
@@ -106,33 +120,73 @@ void QUVCompiler::run(const std::vector<std::string>& files, const std::string& 
     if (runStart && runText && runChar) {
         exitCode = startProgram(exe, runStart, runText, runChar);
     } else {
-        const platform::ChildResult r = platform::runPlain({exe}, childProcess, programFolder);
-        exitCode = r.started ? r.exitCode : -1;
+        programEnd = platform::runPlain({exe}, childProcess, programFolder);
+        exitCode = programEnd->started ? programEnd->exitCode : -1;
     }
     std::cerr << "program " << exe << " finished with exit code = " << exitCode << ", " << outcome(exitCode)
               << std::endl;
+    if (programEnd->signal != 0)
+        std::cerr << signalMeaning(programEnd->signal) << std::endl;
     stageLine(*this, project, "Run executable Program " + exe + "Finished!");
 }
 
 // onText is kept for the host's sake: make's standard error shares the one
 // pipe with its standard output, in the order written. A null slot is skipped.
-int QUVCompiler::startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
-                            CharCallback onChar) {
+platform::ChildResult QUVCompiler::startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
+                                              CharCallback onChar) {
     (void)onText;
     if (onStart)
         onStart();
     const CharCallback toHost = onChar ? onChar : [](char) {};
-    const platform::ChildResult r =
-        platform::runPiped({makeProgram(), "-A", "-D", "-E", "-F", makefile}, childProcess, toHost);
-    showStartError(r);
-    return r.exitCode;
+    return platform::runPiped({makeProgram(), "-A", "-D", "-E", "-F", makefile}, childProcess, toHost);
 }
 
 int QUVCompiler::startProgram(const std::string& exe, StartCallback onStart, TextCallback onText,
                               CharCallback onChar) {
     (void)onText;
     onStart();
-    const platform::ChildResult r = platform::runPiped({exe}, childProcess, onChar, programFolder);
-    showStartError(r);
-    return r.exitCode;
+    programEnd = platform::runPiped({exe}, childProcess, onChar, programFolder);
+    showStartError(*programEnd);
+    return programEnd->exitCode;
+}
+
+namespace {
+
+// ORDER: by signal number. What the signals a program commonly ends by mean
+// to the one who wrote it.
+const struct {
+    int signal;
+    const char* name;
+    const char* meaning;
+} kSignalMeanings[] = {
+    {SIGHUP, "SIGHUP", "a hang-up: its terminal or session ended"},
+    {SIGINT, "SIGINT", "an interrupt, such as Ctrl+C"},
+    {SIGQUIT, "SIGQUIT", "a quit, such as Ctrl+\\"},
+    {SIGILL, "SIGILL", "an illegal instruction: code the processor cannot run"},
+    {SIGTRAP, "SIGTRAP", "a trap, such as a breakpoint"},
+    {SIGABRT, "SIGABRT", "an abort: the program gave up after a failure it found (a failed check, an error nobody caught)"},
+    {SIGBUS, "SIGBUS", "a bus error: memory that cannot be reached, such as a mapped file cut short"},
+    {SIGFPE, "SIGFPE", "an arithmetic error, such as a division by zero"},
+    {SIGKILL, "SIGKILL", "killed: by the system when memory ran short, by a limit, or by another program"},
+    {SIGUSR1, "SIGUSR1", "a signal of another program's own, which this one does not take"},
+    {SIGSEGV, "SIGSEGV", "a segmentation fault: memory the program may not touch, often a stack too small "
+                         "(deep recursion or large local arrays; see ulimit -s) or an index past an array's end"},
+    {SIGUSR2, "SIGUSR2", "a signal of another program's own, which this one does not take"},
+    {SIGPIPE, "SIGPIPE", "a write to a pipe that nobody reads any more"},
+    {SIGALRM, "SIGALRM", "a timer ran out that nothing waited for"},
+    {SIGTERM, "SIGTERM", "asked to end, by another program"},
+    {SIGXCPU, "SIGXCPU", "its processor time ran out (ulimit -t)"},
+    {SIGXFSZ, "SIGXFSZ", "a file grew past the size limit (ulimit -f)"},
+    {SIGSYS, "SIGSYS", "a system call the system refused"},
+};
+
+}  // namespace
+
+std::string signalMeaning(int signal) {
+    const std::string number = std::to_string(signal);
+    for (const auto& s : kSignalMeanings)
+        if (s.signal == signal)
+            return "ended by signal " + number + " (" + s.name + "): " + s.meaning;
+    const char* description = strsignal(signal);
+    return "ended by signal " + number + (description ? std::string(": ") + description : std::string());
 }

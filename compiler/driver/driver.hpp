@@ -18,6 +18,7 @@
 // start, and a file whose stage was stopped gets no output files.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     StartCallback makeStart;          // before make starts
     StartCallback runStart;           // before the program starts
     TypesetDoneCallback typesetDone;  // once at the end of a typeset job
+    // Each line the driver says of a build after make's output (why make did
+    // not start, a variable of the tool chain that leads nowhere), for a host
+    // that shows make's output: the lines belong beside it. They are in the
+    // driver's report on standard error either way.
+    std::function<void(const std::string& line)> makeReport;
 
     // The front end and the walk the jobs run; null runs the compiler's own
     // (tests put fakes here to isolate the driver).
@@ -82,8 +88,11 @@ public:
     // Builds the program and runs it.
     void run(const std::vector<std::string>& files, const std::string& project);
     // Runs make over the makefile, or the program (in programFolder), with its
-    // output through onChar byte by byte; the exit code (kStoppedExitCode after a stop).
-    int startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText, CharCallback onChar);
+    // output through onChar byte by byte; whether make started, why not, and
+    // its exit code (kStoppedExitCode after a stop). startProgram: the exit
+    // code, the system's error when the program could not start.
+    platform::ChildResult startBuild(const std::string& makefile, StartCallback onStart, TextCallback onText,
+                                     CharCallback onChar);
     int startProgram(const std::string& exe, StartCallback onStart, TextCallback onText, CharCallback onChar);
     // Ends the running stage and the running child with its children;
     // callable from any thread. A stop before a child runs ends every child
@@ -99,6 +108,8 @@ public:
 
     // The child (make or the built program) that runs now.
     platform::ChildControl childProcess;
+    // How the run job's program ended; empty until the job came to start it.
+    std::optional<platform::ChildResult> programEnd;
 
 private:
     // The files the job reads, which none of its outputs may replace
@@ -121,6 +132,11 @@ private:
     bool outputReplacesInput(const std::vector<std::string>& outputs, const std::string& source,
                              const char* outputKind, const std::string& refused);
 };
+
+// The line the run job tells after its run line when a signal ended the
+// program: the signal and what it means, such as "ended by signal 8
+// (SIGFPE): an arithmetic error, such as a division by zero".
+std::string signalMeaning(int signal);
 
 // The front end and the tree walk of a job. The driver runs each under its
 // fatal guard, so either may throw; the compiler's own are used unless the

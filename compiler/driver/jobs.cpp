@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include "compiler/parser/parse_thread.hpp"
@@ -87,13 +88,17 @@ std::string finishedLine(const char* stage, size_t count) {
 // exceptions have no std::exception base and are caught by their own. A stop
 // is no failure: it ends the step without a diagnostic (the job's stop stays
 // requested, and the job ends there). A source refused as nested too deeply
-// has its one diagnostic already. True when anything was caught.
+// has its one diagnostic already. Memory that ran out is no fault of the
+// source: it ends the whole job, and the host says so. True when anything
+// was caught.
 template <class Step>
 bool underFatalGuard(JobState& job, Step step, const char* fatalText) {
     bool named = true;
     try {
         step();
         return false;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const JobStopped&) {
         return true;
     } catch (const NestingTooDeep& ex) {
@@ -189,6 +194,8 @@ void QUVCompiler::translate(const std::string& file, const OutputNames& outputs)
                     s.walk(*this, tree, top);
                 } catch (const JobStopped&) {
                     throw;
+                } catch (const std::bad_alloc&) {
+                    throw;
                 } catch (...) {
                     // A walk that failed after it left its program still has
                     // that program's files written, before the failure is
@@ -208,6 +215,10 @@ void QUVCompiler::translate(const std::string& file, const OutputNames& outputs)
 }
 
 void QUVCompiler::compileProject(const std::vector<std::string>& files, const std::string& project) {
+    // The project's files are numbered together, from the start in every
+    // project job: a session's later job (the IDE's next F5) translates an
+    // unchanged project to the same files, which then compile no more.
+    numbering = GeneratorNumbering();
     const size_t start = records().size();
     noteInputs(files, project);
     stageLine(*this, project, "Compile Project Started!");

@@ -75,17 +75,21 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
     noteInputs(files, project);
     if (outputReplacesInput({makefile}, project, "makefile", "it is not written"))
         return false;
-    // cl.exe and link.exe would write the objects and the program over any
+    // cl.exe and link.exe would write the objects and the program, and the
+    // record of what each was made from beside it (NAME.record), over any
     // input they name (t.obj as a source of t.prj, or the object of a.e as
     // the source a.obj): such a makefile is not written, so make never runs.
     bool replaces = false;
     std::set<std::string> objects;
     for (const std::string& file : files) {
         const std::string object = stripExtension(file) + ".obj";
-        if (objects.insert(object).second)
+        if (objects.insert(object).second) {
             replaces |= outputReplacesInput({object}, file, "object file", kNoMakefile);
+            replaces |= outputReplacesInput({object + ".record"}, file, "object's record", kNoMakefile);
+        }
     }
     replaces |= outputReplacesInput({exeName}, project, "program", kNoMakefile);
+    replaces |= outputReplacesInput({exeName + ".record"}, project, "program's record", kNoMakefile);
     if (replaces)
         return false;
     const std::string exe = quoted(exeName);
@@ -118,7 +122,7 @@ bool QUVCompiler::writeMakefile(const std::vector<std::string>& files, const std
         out << quoted(base + ".obj") << " : " << quoted(base + ".cpp") << '\n' << '\n';
     }
     std::string reason;
-    if (platform::WriteFileSafely(makefile, out.str(), reason))
+    if (platform::WriteFileIfChanged(makefile, out.str(), reason))
         return true;
     // A build over a makefile that was never written would use a stale one.
     QUVException(*this, QUVException::OutputFileError, 0, 0, kWriter, makefile,

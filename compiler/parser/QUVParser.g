@@ -118,7 +118,8 @@ public:
 
 	// Remembers, while guessing, the outcome of a rule at a token position: the
 	// init action of a remembered rule calls replayTrial first and, when it
-	// returns false, makes a TrialRecord that files the outcome on the way out.
+	// returns false, makes a TrialRecord that files the outcome on the way out
+	// in the place it reserved as the rule began.
 	class TrialRecord {
 	public:
 		TrialRecord(QUVParser& parser, TrialMemo::Rule rule);
@@ -127,8 +128,7 @@ public:
 		TrialRecord& operator=(const TrialRecord&) = delete;
 	private:
 		QUVParser& parser;
-		TrialMemo::Rule rule;
-		long start;
+		TrialMemo::Outcome* outcome = nullptr;  // null while not guessing
 		int exceptions;
 	};
 	bool replayTrial(TrialMemo::Rule rule);

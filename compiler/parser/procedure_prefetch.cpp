@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -59,8 +60,13 @@ struct ProcedurePrefetch::Shared {
     bool scoutDone = false;
     std::atomic<bool> stop{false};
 
+    // The two kinds of thread: each ends by itself, whatever fails in it
+    // (memory running out among it), leaving the parser to parse itself
+    // what the thread did not.
     void scout();
     void work();
+    void scoutSource();
+    void workRuns();
     // Claims the next run of declarations for a worker; empty when there is none left.
     std::vector<Item*> claimRun(std::unique_lock<std::mutex>& lock);
     std::size_t parseRun(const std::vector<Item*>& run);
@@ -75,6 +81,22 @@ struct ProcedurePrefetch::Shared {
 // too) only outside parentheses. In the body parentheses need not pair:
 // a wait statement opens one it never closes.
 void ProcedurePrefetch::Shared::scout() {
+    try {
+        scoutSource();
+    } catch (...) {
+        // Memory ran out: what was found is all there is, and the workers
+        // end with what they have begun.
+        stop = true;
+    }
+    // Whatever the scout could not publish is not found: the parser parses it.
+    std::lock_guard<std::mutex> lock(mutex);
+    scoutDone = true;
+    workAvailable.notify_all();
+    if (parserWaiting)
+        changed.notify_all();
+}
+
+void ProcedurePrefetch::Shared::scoutSource() {
     CompileSession session;
     JobState job(session, fileName);
     job.echo = false;
@@ -179,7 +201,10 @@ void ProcedurePrefetch::Shared::scout() {
 // ---- the workers ----------------------------------------------------------------------------
 
 std::vector<ProcedurePrefetch::Item*> ProcedurePrefetch::Shared::claimRun(std::unique_lock<std::mutex>& lock) {
+    // Room for the whole run before any declaration is claimed: one claimed
+    // and then not parsed would be waited for by the parser for ever.
     std::vector<Item*> run;
+    run.reserve(kRunDeclarations);
     for (;;) {
         if (stop.load(std::memory_order_relaxed))
             return run;
@@ -208,6 +233,14 @@ std::vector<ProcedurePrefetch::Item*> ProcedurePrefetch::Shared::claimRun(std::u
 }
 
 void ProcedurePrefetch::Shared::work() {
+    try {
+        workRuns();
+    } catch (...) {
+        // Memory ran out before a run was claimed: the worker ends.
+    }
+}
+
+void ProcedurePrefetch::Shared::workRuns() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         std::vector<Item*> run = claimRun(lock);
@@ -215,8 +248,11 @@ void ProcedurePrefetch::Shared::work() {
             return;
         lock.unlock();
         std::size_t parsed = 0;
+        bool outOfMemory = false;
         try {
             parsed = parseRun(run);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         } catch (...) {
             // What could not be parsed to its end the parser parses itself.
         }
@@ -225,6 +261,13 @@ void ProcedurePrefetch::Shared::work() {
             run[i]->state = i < parsed ? Item::Parsed : Item::Failed;
         if (parserWaiting)
             changed.notify_all();
+        // Memory that ran out here would run out for the next run too: every
+        // thread ends, and what memory there is stays the parser's.
+        if (outOfMemory) {
+            stop = true;
+            workAvailable.notify_all();
+            return;
+        }
     }
 }
 
@@ -265,9 +308,14 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
     const unsigned workers = workerCount();
     if (text.size() < minimumSource || workers == 0)
         return nullptr;
-    std::unique_ptr<ProcedurePrefetch> prefetch(new ProcedurePrefetch(std::make_unique<Shared>(text, fileName)));
-    Shared* shared = prefetch->shared.get();
+    // Each thread of its own would otherwise reserve an arena of the
+    // allocator, which an address-space limit holds only a few of.
+    platform::shareAllocatorArenasUnderLimit();
+    std::unique_ptr<ProcedurePrefetch> prefetch;
     try {
+        prefetch.reset(new ProcedurePrefetch(std::make_unique<Shared>(text, fileName)));
+        prefetch->threads.reserve(workers + 1);
+        Shared* shared = prefetch->shared.get();
         prefetch->threads.emplace_back([shared] { shared->scout(); });
         for (unsigned i = 0; i < workers; ++i)
             prefetch->threads.emplace_back([shared] { shared->work(); });
@@ -276,6 +324,9 @@ std::unique_ptr<ProcedurePrefetch> ProcedurePrefetch::start(const std::string& t
         // or parse alone without them.
         if (prefetch->threads.size() < 2)
             return nullptr;
+    } catch (const std::bad_alloc&) {
+        // The parser parses alone: the memory is its own to use.
+        return nullptr;
     }
     return prefetch;
 }

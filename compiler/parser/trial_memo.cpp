@@ -51,18 +51,17 @@ bool QUVParser::replayTrial(TrialMemo::Rule rule)
 }
 
 QUVParser::TrialRecord::TrialRecord(QUVParser& parser_, TrialMemo::Rule rule_)
-    : parser(parser_), rule(rule_), start(parser_.inputState->guessing > 0 ? parser_.consumedCount : -1),
-      exceptions(start >= 0 ? std::uncaught_exceptions() : 0)
+    : parser(parser_), exceptions(std::uncaught_exceptions())
 {
+    if (parser_.inputState->guessing > 0) outcome = &parser_.trialMemo.reserve(rule_, parser_.consumedCount);
 }
 
 // A rule left by an exception failed; one that returned held.
 QUVParser::TrialRecord::~TrialRecord()
 {
-    if (start < 0) return;
-    TrialMemo::Outcome outcome;
-    outcome.held = std::uncaught_exceptions() <= exceptions;
-    outcome.end = parser.consumedCount;
-    outcome.ruleName = parser.ruleName;
-    parser.trialMemo.remember(rule, start, std::move(outcome));
+    if (!outcome) return;
+    outcome->held = std::uncaught_exceptions() <= exceptions;
+    outcome->end = parser.consumedCount;
+    outcome->ruleName = parser.ruleName;
+    outcome->pending = false;
 }

@@ -17,12 +17,25 @@ public:
         bool held = false;
         long end = 0;          // token position after the rule when it held
         const char* ruleName = "";  // the parser's rule name when the rule returned (a literal)
+        bool pending = false;       // reserved for a rule still running, not known yet
     };
 
     const Outcome* find(Rule rule, long position) const
     {
         auto it = outcomes.find(key(rule, position));
-        return it == outcomes.end() ? nullptr : &it->second;
+        return it == outcomes.end() || it->second.pending ? nullptr : &it->second;
+    }
+
+    // The place of the outcome of a rule that starts running at `position`,
+    // pending until the rule fills it in: the entry is made before the rule
+    // runs, so that filing its outcome as it ends (an exception on its way
+    // out, memory run out among them) needs no memory. The place stays while
+    // the rule runs: no trial is forgotten while one runs.
+    Outcome& reserve(Rule rule, long position)
+    {
+        Outcome& outcome = outcomes[key(rule, position)];
+        outcome.pending = true;
+        return outcome;
     }
 
     void remember(Rule rule, long position, Outcome outcome)
@@ -49,7 +62,8 @@ public:
     void forEach(F f) const
     {
         for (const auto& entry : outcomes)
-            f(static_cast<Rule>(entry.first % RuleCount), static_cast<long>(entry.first / RuleCount), entry.second);
+            if (!entry.second.pending)
+                f(static_cast<Rule>(entry.first % RuleCount), static_cast<long>(entry.first / RuleCount), entry.second);
     }
 
     std::size_t size() const { return outcomes.size(); }

@@ -26,6 +26,9 @@ bool CQUVCompileThread::Start()
     } catch (const std::system_error&) {
         busy_ = 0;
         return false;
+    } catch (const std::bad_alloc&) {
+        busy_ = 0;
+        throw;
     }
     return true;
 }
@@ -66,14 +69,17 @@ void CQUVCompileThread::Run()
         }
     }
     busy_ = 0;
-    if (outOfMemory) {
-        try {
+    // Nothing left to tell it with where these find no memory: the job
+    // still ends, and the next job takes its place.
+    try {
+        if (outOfMemory)
             sink_.OutOfMemory();
-        } catch (const std::bad_alloc&) {
-            // Nothing left to tell it with; the job still ends.
-        }
+    } catch (const std::bad_alloc&) {
     }
-    sink_.JobEnded();
+    try {
+        sink_.JobEnded();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CQUVCompileThread::RunDriver()
@@ -106,7 +112,12 @@ void CQUVCompileThread::RunDriver()
     driver.makeText = text;
     driver.makeChar = [&sink](char c) { sink.MakeChar(c); };
     driver.runText = text;
-    driver.runChar = [&sink](char c) { sink.RunChar(c); };
+    // The last byte of the program's output, so that a line after it starts a line.
+    char lastRunChar = '\n';
+    driver.runChar = [&sink, &lastRunChar](char c) {
+        sink.RunChar(c);
+        lastRunChar = c;
+    };
     driver.makeStart = [&sink] { sink.MakeStart(); };
     driver.runStart = [&sink] { sink.RunStart(); };
     CCompileJob& job = *job_;
@@ -114,6 +125,12 @@ void CQUVCompileThread::RunDriver()
         if (ok)
             job.typesetText = typeset;
         sink.TypesetDone(ok);
+    };
+    // The driver's own lines of a build stand below make's words, in its pane.
+    driver.makeReport = [&sink](const std::string& line) {
+        for (const char c : line)
+            sink.MakeChar(c);
+        sink.MakeChar('\n');
     };
 
     driver.programFolder = job_->ProgramFolder();
@@ -126,7 +143,16 @@ void CQUVCompileThread::RunDriver()
     case KindCompileProject: driver.compileProject(job_->projectFiles, project); break;
     case KindGenerateMakefile: driver.generateMakefile(job_->projectFiles, project); break;
     case KindBuild: driver.build(job_->projectFiles, project); break;
-    case KindRun: driver.run(job_->projectFiles, project); break;
+    case KindRun:
+        driver.run(job_->projectFiles, project);
+        // What the signal that ended the program means, below what it printed.
+        if (driver.programEnd && driver.programEnd->signal != 0) {
+            const std::string line =
+                (lastRunChar == '\n' ? "" : "\n") + signalMeaning(driver.programEnd->signal) + "\n";
+            for (char c : line)
+                sink.RunChar(c);
+        }
+        break;
     default: break;
     }
 }

@@ -59,7 +59,8 @@ public:
     CQUVCompileThread& operator=(const CQUVCompileThread&) = delete;
 
     // Starts the thread; false (with the busy flag cleared) when the system
-    // has no thread to give.
+    // has no thread to give, std::bad_alloc (the flag cleared too) when there
+    // is no memory for it.
     bool Start();
     // Asks the job to end; before the driver exists the job is cancelled
     // before it starts. False when a running child could not be signalled:

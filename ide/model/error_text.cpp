@@ -59,6 +59,20 @@ std::string ReadFailureReason(const std::string& path)
     return error ? ErrorText(error) : std::string();
 }
 
+std::string NotPlainFileReason(const std::string& path)
+{
+    switch (platform::KindOfFile(path)) {
+    case platform::FileKind::NamedPipe:
+        return "这是一个命名管道，不是普通文件";
+    case platform::FileKind::Device:
+        return "这是一个设备，不是普通文件";
+    case platform::FileKind::Socket:
+        return "这是一个套接字，不是普通文件";
+    default:
+        return std::string();
+    }
+}
+
 std::string TooLargeReason(const std::string& readError)
 {
     const std::string bound = platform::kTooLargeReason;

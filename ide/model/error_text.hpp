@@ -18,6 +18,11 @@ std::string SaveFailureReason(int error, bool oldContentsLost, const std::string
 // folder), in our words; empty when it can be read.
 std::string ReadFailureReason(const std::string& path);
 
+// Why the file at `path` makes no document: it is a named pipe, a device or a
+// socket, whose read waits for a writer or may never end. Empty for a plain
+// file, a folder or a missing one (ReadFailureReason tells those).
+std::string NotPlainFileReason(const std::string& path);
+
 // A whole-file read that stopped at its bound (its message ends in
 // platform::kTooLargeReason), in our words; empty for any other message.
 std::string TooLargeReason(const std::string& readError);

@@ -1,6 +1,7 @@
 #include "ide/model/workbench.hpp"
 
 #include <cerrno>
+#include <new>
 
 #include "ide/model/error_text.hpp"
 #include "ide/model/settings_file.hpp"
@@ -137,22 +138,37 @@ Workbench::JobStart Workbench::StartCompileJob(std::shared_ptr<CCompileJob> job,
                                                const std::function<std::unique_ptr<CompileSink>(int)>& makeSink)
 {
     // The thread before has ended (the flag is clear); it is joined before
-    // its sink goes.
-    compileThread_.reset();
+    // its sink goes. Its end is taken out here too, should the report of it
+    // have found no memory.
+    if (compileThread_) {
+        workers_.Remove(&compileThread_->AsWorker());
+        compileThread_.reset();
+    }
     compileJob_ = std::move(job);
     compileSink_ = makeSink(++compileSerial_);
-    compileBusy = 1;
     compileThread_.reset(new CQUVCompileThread(compileJob_, compileSession_, *compileSink_, compileBusy));
-    if (!workers_.Add(&compileThread_->AsWorker())) {
+    // Memory that runs out from here on leaves no job half started behind:
+    // the flag clear, no worker registered.
+    compileBusy = 1;
+    bool added = false;
+    try {
+        added = workers_.Add(&compileThread_->AsWorker());
+        if (added && !compileThread_->Start()) {
+            workers_.Remove(&compileThread_->AsWorker());
+            compileThread_.reset();
+            return JobStart::NoThread;
+        }
+    } catch (const std::bad_alloc&) {
+        compileBusy = 0;
+        workers_.Remove(&compileThread_->AsWorker());
+        compileThread_.reset();
+        throw;
+    }
+    if (!added) {
         // The frame is closing: no job starts.
         compileBusy = 0;
         compileThread_.reset();
         return JobStart::Closing;
-    }
-    if (!compileThread_->Start()) {
-        workers_.Remove(&compileThread_->AsWorker());
-        compileThread_.reset();
-        return JobStart::NoThread;
     }
     return JobStart::Started;
 }

@@ -1,5 +1,6 @@
 #include "ide/wx/app.hpp"
 
+#include <cstdio>
 #include <new>
 
 #include <wx/filename.h>
@@ -10,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 
+#include "ide/model/command_line.hpp"
 #include "ide/model/full_name.hpp"
 #include "ide/model/settings_file.hpp"
 #include "ide/model/settings_pack.hpp"
@@ -45,25 +47,6 @@ namespace {
 
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 wxString fromUtf8(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
-
-// An automation start shows no splash window.
-bool showsSplash(const wxArrayString& args)
-{
-    for (const wxString& a : args) {
-        const wxString flag = a.Mid(1).Lower();
-        if ((a.StartsWith("-") || a.StartsWith("/")) && (flag == "embedding" || flag == "automation"))
-            return false;
-    }
-    return true;
-}
-
-wxString fileArgument(const wxArrayString& args)
-{
-    for (const wxString& a : args)
-        if (!a.StartsWith("-"))
-            return a;
-    return wxString();
-}
 
 class CAboutDlg : public wxDialog {
 public:
@@ -106,8 +89,21 @@ bool CQuvBenchApp::OnInit()
 
 bool CQuvBenchApp::InitInstance(const wxArrayString& args)
 {
+    std::vector<std::string> named;
+    for (const wxString& a : args)
+        named.push_back(utf8(a));
+    const ShellCommand command = ParseShellCommand(named);
+    if (!command.refusal.empty()) {
+        TellTerminal(command.refusal);
+        commandLineRefused_ = true;
+        return false;
+    }
+    const std::string notOpened = NotOpenedLine(command);
+    if (!notOpened.empty())
+        TellTerminal(notOpened);
+
     started_ = true;
-    CSplashWnd::EnableSplashScreen(showsSplash(args));
+    CSplashWnd::EnableSplashScreen(command.showSplash);
     bench_.Project().messageSink = [this](const std::string& text) {
         MessageBox(wxString::FromUTF8(text.c_str()), U8("提示"), wxOK | wxICON_INFORMATION);
     };
@@ -128,9 +124,9 @@ bool CQuvBenchApp::InitInstance(const wxArrayString& args)
     mainFrame_ = new CMainFrame(docManager_.get(), *this);
     SetTopWindow(mainFrame_);
 
-    const wxString file = fileArgument(args);
-    wxDocument* doc = file.empty() ? docManager_->CreateDocument(wxString(), wxDOC_NEW)
-                                   : docManager_->CreateDocument(file, wxDOC_SILENT);
+    wxDocument* doc = command.files.empty()
+                          ? docManager_->CreateDocument(wxString(), wxDOC_NEW)
+                          : docManager_->CreateDocument(fromUtf8(command.files.front()), wxDOC_SILENT);
     if (!doc) {
         EndFailedStart();
         return false;
@@ -222,6 +218,14 @@ void CQuvBenchApp::TellOutOfMemory()
     // The request that failed was never given its memory, and what the
     // command held is freed by now: the box can be made.
     MessageBox(U8("内存不足，命令未能完成。"), U8("错误"), wxOK | wxICON_ERROR);
+}
+
+void CQuvBenchApp::TellTerminal(const std::string& line)
+{
+    if (terminalLine_)
+        terminalLine_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 int CQuvBenchApp::MessageBox(const wxString& message, const wxString& caption, long style)

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -40,8 +41,11 @@ public:
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
     bool OnExceptionInMainLoop() override;
 
-    // The start-up proper; `args` without the program name. False ends the program.
+    // The start-up proper; `args` without the program name. False ends the
+    // program: also for a command line it refuses, which it tells on the
+    // terminal, and CommandLineRefused() then says so.
     bool InitInstance(const wxArrayString& args);
+    bool CommandLineRefused() const { return commandLineRefused_; }
     // Saves the display settings and the recent lists, then what the object's
     // end saves: the find histories and the print settings. Runs once.
     void ExitInstance();
@@ -82,6 +86,10 @@ public:
     typedef std::function<int(wxDialog& dialog)> ShowModalFn;
     int ShowModal(wxDialog& dialog) override;
     void SetShowModal(ShowModalFn fn) { showModal_ = std::move(fn); }
+    // The lines about the command line go to the terminal the IDE started
+    // from, which may no longer be its standard error; by default they go there.
+    typedef std::function<void(const std::string& line)> TerminalLineFn;
+    void SetTerminalLine(TerminalLineFn fn) { terminalLine_ = std::move(fn); }
 
     // The display settings as the block every editor control is configured with.
     void SettingToSafeArray(std::vector<uint8_t>& out) const override;
@@ -102,6 +110,7 @@ private:
     // still works, and what the end saves is saved.
     void EndFailedStart();
     void TellOutOfMemory();
+    void TellTerminal(const std::string& line);
     void OnAppAbout(wxCommandEvent&);
     void OnFileSaveAll(wxCommandEvent&);
     void OnFileCloseAll(wxCommandEvent&);
@@ -133,10 +142,12 @@ private:
     CMainFrame* mainFrame_ = nullptr;
     MessageBoxFn messageBox_;
     ShowModalFn showModal_;
+    TerminalLineFn terminalLine_;
     std::unique_ptr<CCompileCommands> compileCommands_;
     std::unique_ptr<CFindInFilesCommands> findInFilesCommands_;
     bool started_ = false;
     bool exited_ = false;
+    bool commandLineRefused_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

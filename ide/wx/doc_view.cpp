@@ -90,6 +90,8 @@ void CQuvBenchDoc::ReportOpenFailure(const wxString& file, const std::string& re
     // Why, where the system says: a missing file, a folder, one the user may not read.
     std::string why = ReadFailureReason(file.utf8_string());
     if (why.empty())
+        why = NotPlainFileReason(file.utf8_string());
+    if (why.empty())
         why = TooLargeReason(readError);
     ServicesOf(this).MessageBox(wxString::Format(U8("无法打开文件 %s。"), file) +
                                     (why.empty() ? wxString() : U8("\n原因：") + wxString::FromUTF8(why)),
@@ -98,9 +100,12 @@ void CQuvBenchDoc::ReportOpenFailure(const wxString& file, const std::string& re
 
 bool CQuvBenchDoc::OnCreate(const wxString& path, long flags)
 {
-    // A file that cannot be read is refused before any window is made for it.
+    // A file that cannot be read is refused before any window is made for it,
+    // and so is one that is no plain file: the read of a named pipe would
+    // hold the IDE until a writer came, a device's might never end.
     std::string data, error;
-    if (!(flags & wxDOC_NEW) && !platform::ReadWholeFile(path.utf8_string(), data, error)) {
+    if (!(flags & wxDOC_NEW) && (!NotPlainFileReason(path.utf8_string()).empty() ||
+                                 !platform::ReadWholeFile(path.utf8_string(), data, error))) {
         ReportOpenFailure(path, error);
         return false;
     }

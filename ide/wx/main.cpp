@@ -1,6 +1,7 @@
 // quvbench: the QuvBench IDE.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "ide/wx/app.hpp"
 #include "ide/wx/error_log.hpp"
+#include "ide/wx/start_limits.hpp"
 #include "ide/wx/toolkit_leaks.hpp"
 #include "platform/thread.hpp"
 
@@ -15,18 +17,46 @@ wxIMPLEMENT_APP_NO_MAIN(ide::CQuvBenchApp);
 
 namespace {
 
+// The exit statuses of a start that ends by itself: the IDE cannot run under
+// the limits it was given (too little address space, no thread), or its
+// command line is refused.
+constexpr int kCannotRunStatus = 1;
+constexpr int kCommandLineStatus = 2;
+
+// Where the lines for the user go: the terminal the IDE started from, while
+// standard error goes to the log.
+int terminal = STDERR_FILENO;
+
 // Set once the toolkit has started and the application begins: from then on
 // the IDE tells its failures in its own windows.
 bool windowsStarted = false;
+// Set when the application's start ended by itself, with a line that says why.
+int startStatus = 0;
+
+void SayOnTerminal(const std::string& line)
+{
+    dprintf(terminal, "%s\n", line.c_str());
+}
 
 class QuvBench : public ide::CQuvBenchApp {
 public:
     bool OnInit() override
     {
         windowsStarted = true;
+        const std::string noRoom = ide::MakeRoomForSession();
+        if (!noRoom.empty()) {
+            SayOnTerminal(noRoom);
+            startStatus = kCannotRunStatus;
+            return false;
+        }
         // The toolkit's own messages may show in windows again.
         delete wxLog::SetActiveTarget(nullptr);
-        return CQuvBenchApp::OnInit();
+        SetTerminalLine(SayOnTerminal);
+        if (CQuvBenchApp::OnInit())
+            return true;
+        if (CommandLineRefused())
+            startStatus = kCommandLineStatus;
+        return false;
     }
 };
 
@@ -34,29 +64,46 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Before any thread: it sets what the threads' allocations share.
+    const std::string noRoom = ide::PrepareForAddressSpaceLimit();
+    if (!noRoom.empty()) {
+        std::fprintf(stderr, "%s\n", noRoom.c_str());
+        return kCannotRunStatus;
+    }
     // The toolkit starts threads of its own, whose stacks would follow the
     // stack limit: 1 GiB each under `ulimit -s 1048576` does not fit under
     // an address-space limit.
     platform::sizeDefaultThreadStack(platform::kWorkStack);
-    // Nor can the toolkit do without them: where the system gives no thread
-    // it ends the program by a signal. Said here instead, on the terminal.
-    int error = 0;
-    platform::Thread probe = platform::tryThread(platform::kSmallStack, [] {}, error);
-    if (!probe.joinable()) {
-        std::fprintf(stderr, "quvbench: the system gives no thread to start with: %s\n", std::strerror(error));
-        return 1;
-    }
-    probe.join();
     const std::string log = ide::StandardErrorLogPath();
-    const int terminal = ide::SendStandardErrorTo(log);
+    const int kept = ide::SendStandardErrorTo(log);
+    terminal = kept >= 0 ? kept : STDERR_FILENO;
     // Until the windows are up the toolkit's messages are only written: a
     // message box without a display would end the program with a signal.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxApp::SetInstance(new QuvBench);
-    const int result = wxEntry(argc, argv);
+    // The windows run on a thread of their own, whose stack is the size the
+    // toolkit needs whatever the stack limit (`ulimit -s 64` would end it by
+    // a signal in its icons' loaders). The toolkit cannot do without threads
+    // either: where the system gives none, it would end the program by a
+    // signal; said here instead, on the terminal.
+    int result = 0;
+    int error = 0;
+    platform::Thread windows = platform::tryThread(
+        platform::kWorkStack,
+        [&result, &argc, argv] {
+            wxApp::SetInstance(new QuvBench);
+            result = wxEntry(argc, argv);
+        },
+        error);
+    if (!windows.joinable()) {
+        SayOnTerminal(std::string("quvbench: the system gives no thread to start with: ") + std::strerror(error));
+        return kCannotRunStatus;
+    }
+    windows.join();
+    if (startStatus != 0)
+        return startStatus;
     // Without windows the user would learn nothing of why the IDE did not come up.
-    if (!windowsStarted && terminal >= 0)
-        dprintf(terminal, "quvbench: the window system could not be started; see %s\n", log.c_str());
+    if (!windowsStarted)
+        SayOnTerminal("quvbench: the window system could not be started; see " + log);
     return result;
 }
 

@@ -19,6 +19,10 @@
 // of the same folder never reads an object half written, and a failed or
 // stopped compile leaves the object that was there.
 //
+// A source whose object's record holds (object_record.hpp: nothing it was
+// compiled from changed) is not compiled again, nor named; g++ lists the
+// headers of every compile, for the record of its object.
+//
 // A source that leads to the run-time header quv.hpp before anything else
 // compiles with the header precompiled beside cl.exe, where it fits
 // (precompiled_header.hpp). Where the precompiled header no longer fits
@@ -29,6 +33,7 @@
 // make has ended too, so nothing of it outlives the build, and a stop ends
 // it with the compiles. A make that failed is said in one line.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,9 +46,12 @@
 #include <thread>
 
 #include "platform/process_runner.hpp"
+#include "platform/toolchain/file_state.hpp"
 #include "platform/toolchain/hidden_output.hpp"
+#include "platform/toolchain/object_record.hpp"
 #include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/precompiled_maker.hpp"
+#include "platform/toolchain/precompiled_record.hpp"
 #include "platform/toolchain/tool_arguments.hpp"
 #include "platform/toolchain/tool_steps.hpp"
 
@@ -55,6 +63,9 @@ const char kTool[] = "cl.exe";
 // call, so two sources with one object name do not share one.
 const char kObjectTag[] = ".cl-";
 const char kShortName[] = ".quv-cl-";  // where the object's name would make the name too long
+// The list of the files a compile read, beside the object in the same way.
+const char kListTag[] = ".dep-";
+const char kListShortName[] = ".quv-dep-";
 
 // The hidden files of this call (objects, a make of the precompiled header)
 // and the private folder of the precompiled header with its files, for a
@@ -114,19 +125,39 @@ unsigned jobLimit() {
     return value < cores ? static_cast<unsigned>(value) : cores;
 }
 
-// What g++ makes for one source: the object, written first to its hidden file.
+// What g++ makes for one source: the object, written first to its hidden
+// file, and the list of the files it read; and the headers the precompiled
+// header read where it stands for the run-time header.
 struct Target {
+    std::string source;
     std::string object;
     std::string hidden;
+    std::string list;
+    std::vector<std::string> precompiledHeaders;
 };
 
-// Gives a compile's object its name when the compile succeeded, else removes
-// what it wrote; the exit code, 2 with `error` set when the object cannot
-// take its name.
-int finish(const Target& target, int exitCode, std::string& error) {
-    if (exitCode == 0 && std::rename(target.hidden.c_str(), target.object.c_str()) == 0)
-        return 0;
+// Where the objects' records are kept, and the private folder of the
+// precompiled header, whose files a record leaves out.
+struct Records {
+    toolchain::ObjectRecords& objects;
+    std::string privateFolder;
+};
+
+// Gives a compile that started at `started` its object's name, with its
+// record, when the compile succeeded, else removes what it wrote; the exit
+// code, 2 with `error` set when the object cannot take its name.
+int finish(const Target& target, int exitCode, const struct timespec& started, Records& records,
+           std::string& error) {
+    struct stat produced;
+    const bool made = exitCode == 0 && stat(target.hidden.c_str(), &produced) == 0 &&
+                      std::rename(target.hidden.c_str(), target.object.c_str()) == 0;
     const int number = errno;
+    if (made)
+        records.objects.record(target.source, target.object, target.list, started, produced,
+                               target.precompiledHeaders, records.privateFolder);
+    unlink(target.list.c_str());
+    if (made)
+        return 0;
     unlink(target.hidden.c_str());
     if (exitCode != 0)
         return exitCode;
@@ -140,6 +171,7 @@ struct Compile {
     std::vector<std::string> argv;
     int output = -1;
     pid_t pid = 0;
+    struct timespec started {};
     bool done = false;
     int exitCode = 0;
     std::string error;
@@ -154,6 +186,7 @@ void start(Compile& c) {
         return;
     }
     std::string error;
+    c.started = toolchain::fileClockNow();
     c.pid = toolchain::startStep(c.argv, c.output, true, error);
     if (c.pid == 0) {
         c.done = true;
@@ -230,9 +263,8 @@ void finishRemake(Remake& remake, int exitCode) {
         const std::string said = lastError(c.output);
         std::cerr << kTool << ": cannot make the precompiled header " << remake.folder << "/quv.hpp.gch: " << c.error
                   << (said.empty() ? "" : " (" + said + ")")
-                  << "; compiles read the plain header until it is made again, once what it is made from or the room "
-                     "on the disk changed"
-                  << std::endl;
+                  << "; compiles read the plain header until it is made again, once what it is made from changed"
+                  << (remake.maker.failedForWantOfRoom() ? " or the disk has more room" : "") << std::endl;
     }
     if (c.output >= 0)
         close(c.output);
@@ -263,7 +295,8 @@ void remakeAfterwards(Remake& remake) {
 // first among them, where there is one), and reports each in the order of
 // the sources as soon as it and those before it are done.
 int compileSideBySide(const std::vector<std::string>& sources, const std::vector<Target>& targets,
-                      const std::vector<std::vector<std::string>>& commands, unsigned jobs, Remake* remake) {
+                      const std::vector<std::vector<std::string>>& commands, unsigned jobs, Remake* remake,
+                      Records& records) {
     std::vector<Compile> compiles(sources.size());
     size_t next = 0;
     size_t reported = 0;
@@ -304,7 +337,7 @@ int compileSideBySide(const std::vector<std::string>& sources, const std::vector
             if (c.pid != ended || c.done)
                 continue;
             c.done = true;
-            c.exitCode = finish(targets[i], exitCode, c.error);
+            c.exitCode = finish(targets[i], exitCode, c.started, records, c.error);
             --running;
             break;
         }
@@ -331,6 +364,8 @@ std::unique_ptr<Remake> remakeFor(const std::string& folder, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the build wrote before, a compile started later finds settled.
+    const struct timespec begun = toolchain::preciseNow();
     // Within the grace make gives us, so that the compilers are gone first.
     toolchain::endStepsOnStop(platform::kStopGrace / 4, {nullptr, removeOwnFiles});
     std::vector<std::string> words;
@@ -381,18 +416,31 @@ int main(int argc, char** argv) {
     if (jobs == 0)
         return refuse("QUV_CL_JOBS must be a positive number of compile jobs");
 
+    const auto objectOf = [](const std::string& source) { return source.substr(0, source.rfind('.')) + ".obj"; };
+    toolchain::ObjectRecords objects(QUV_GXX, toolchain::compilerOptions(), flags, includes);
+    std::vector<std::string> due;
+    for (const std::string& source : sources)
+        if (!objects.upToDate(source, objectOf(source)))
+            due.push_back(source);
     const std::string folder = toolchain::precompiledFolder();
     toolchain::PrecompiledHeader precompiled(folder, options, includes);
+    // Made again where it no longer fits, also when no source compiles.
     std::string remakeHeader;
+    for (const std::string& source : sources)
+        if (remakeHeader.empty())
+            remakeHeader = precompiled.remakeFrom(source);
+    sources = due;
     std::vector<Target> targets;
     std::vector<std::vector<std::string>> commands;
     std::vector<std::string> compiler = toolchain::compilerOptions();
     compiler.insert(compiler.begin(), QUV_GXX);
     for (const std::string& source : sources) {
-        const std::string object = source.substr(0, source.rfind('.')) + ".obj";
+        const std::string object = objectOf(source);
         const int serial = static_cast<int>(targets.size());
-        targets.push_back({object, toolchain::hiddenOutput(object, kObjectTag, kShortName, serial)});
+        targets.push_back({source, object, toolchain::hiddenOutput(object, kObjectTag, kShortName, serial),
+                           toolchain::hiddenOutput(object, kListTag, kListShortName, serial), {}});
         toolchain::removeLeftovers(object, kObjectTag, kShortName);
+        toolchain::removeLeftovers(object, kListTag, kListShortName);
         std::vector<std::string> gxx = compiler;
         gxx.insert(gxx.end(),
                    {"-c", toolchain::fileArgument(source), "-o", toolchain::fileArgument(targets.back().hidden)});
@@ -400,16 +448,20 @@ int main(int argc, char** argv) {
         if (!header.empty()) {
             gxx.push_back("-include");
             gxx.push_back(header);
+            targets.back().precompiledHeaders = precompiled.headersRead();
         }
         gxx.insert(gxx.end(), flags.begin(), flags.end());
+        const std::vector<std::string> listing =
+            toolchain::ObjectRecords::listingOptions(toolchain::fileArgument(targets.back().list));
+        gxx.insert(gxx.end(), listing.begin(), listing.end());
         commands.push_back(gxx);
-        if (remakeHeader.empty())
-            remakeHeader = precompiled.remakeFrom(source);
     }
     const std::unique_ptr<Remake> remake = remakeFor(folder, remakeHeader, options, includes);
+    if (sources.empty() && !remake)
+        return 0;
     std::vector<std::string> removed;
     for (const Target& target : targets)
-        removed.push_back(target.hidden);
+        removed.insert(removed.end(), {target.hidden, target.list});
     if (remake)
         for (const std::string& file : remake->maker.hiddenFiles())
             removed.push_back(file);
@@ -426,13 +478,17 @@ int main(int argc, char** argv) {
         folderRemovedOnStop = own.empty() ? nullptr : own.c_str();
     }
     int status = 0;
+    Records records{objects, own};
+    toolchain::awaitTheClockPast(begun);
     if (jobs > 1 && (sources.size() > 1 || remake)) {
-        status = compileSideBySide(sources, targets, commands, jobs, remake.get());
+        status = compileSideBySide(sources, targets, commands, jobs, remake.get(), records);
     } else {
         for (size_t i = 0; i < sources.size(); ++i) {
             std::cout << sources[i] << std::endl;
             std::string failure;
-            const int code = finish(targets[i], toolchain::runStep(kTool, commands[i], true), failure);
+            const struct timespec started = toolchain::fileClockNow();
+            const int code =
+                finish(targets[i], toolchain::runStep(kTool, commands[i], true), started, records, failure);
             if (!failure.empty())
                 std::cerr << kTool << ": " << failure << std::endl;
             if (code != 0)

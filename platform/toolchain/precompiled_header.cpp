@@ -279,6 +279,7 @@ bool PrecompiledHeader::fits(const std::string& folder, const std::vector<std::s
     case Ahead::Nothing:
         break;
     }
+    gchHeaders = headers;
     // Last, as it may read the whole .gch.
     gch = openVouchedGch(folder, files);
     return gch >= 0;

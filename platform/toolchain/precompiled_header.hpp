@@ -49,6 +49,10 @@ public:
     // "quv.hpp.gch".
     const std::string& privateFolder() const { return own; }
 
+    // The headers the .gch read, as its make found them, the copy first:
+    // what a compile that forcedInclude gave a header reads through it.
+    const std::vector<std::string>& headersRead() const { return gchHeaders; }
+
     // Whether the folder does not fit in a way a make again mends: its files
     // missing, damaged, from different makes, older than a change of a
     // header the .gch read or than a file ahead of one in g++'s own include
@@ -75,6 +79,7 @@ private:
     std::vector<std::string> includes;
     std::size_t systemFrom = 0;
     std::string header;  // the bytes the .gch was made from
+    std::vector<std::string> gchHeaders;
     int gch = -1;        // the .gch checked; -1: unusable
     bool isStale = false;
     bool copyVouched = false;

@@ -43,6 +43,15 @@ unsigned long long freeMiB(const std::string& folder) {
     return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize / (1024 * 1024);
 }
 
+// Whether a make's words say the disk or the quota is full, as the system
+// words it in the C locale.
+bool saysNoRoom(const std::string& words) {
+    for (const int number : {ENOSPC, EDQUOT})
+        if (words.find(std::strerror(number)) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The marks of failed makes in `folder`.
 std::vector<std::string> failureMarks(const std::string& folder) {
     std::vector<std::string> marks;
@@ -93,9 +102,10 @@ pid_t PrecompiledMaker::start(const std::string& gxx, const std::string& header,
     for (const std::string& option : options)
         lines += option + "\n";
     inputs = makeInputsChecksum(folder, gxx, header, options);
+    gxxOutput = output;
     if (!writeUnlessSame(folder + "/quv.hpp", header, error) ||
         !writeUnlessSame(folder + "/quv.hpp.options", lines, error)) {
-        markFailure();
+        markFailure(error);
         return 0;
     }
     std::vector<std::string> argv = {gxx};
@@ -106,14 +116,14 @@ pid_t PrecompiledMaker::start(const std::string& gxx, const std::string& header,
     // Before g++ reads a header: a folder of its list that comes meanwhile
     // shows as one that came since.
     if (!writeSearchFolders(folder, gxx, options, error)) {
-        markFailure();
+        markFailure(error);
         return 0;
     }
     started = fileClockNow();
     const StepEnvironment systemHeadersOnly({{"CPATH", nullptr}, {"CPLUS_INCLUDE_PATH", nullptr}});
     const pid_t pid = startStep(argv, output, true, error);
     if (pid == 0)
-        markFailure();
+        markFailure(error);
     return pid;
 }
 
@@ -128,7 +138,7 @@ bool PrecompiledMaker::finish(int exitCode, std::string& error) {
     // A header that changed while g++ read it is no failure of the make's:
     // the next build makes it again.
     if (!headerChanged)
-        markFailure();
+        markFailure(error + '\n' + (gxxOutput >= 0 ? stepOutput(gxxOutput, 1 << 20) : std::string()));
     return false;
 }
 
@@ -138,8 +148,10 @@ bool PrecompiledMaker::failedAlike(const std::string& gxx, const std::string& he
     for (const std::string& mark : failureMarks(folder)) {
         const std::string rest = mark.substr(sizeof kFailureMark - 1);
         const std::size_t dash = rest.find('-');
-        if (dash == std::string::npos || rest.substr(0, dash) != sum)
+        if (rest.substr(0, dash) != sum)
             continue;
+        if (dash == std::string::npos)
+            return true;
         const unsigned long long freeThen = std::strtoull(rest.c_str() + dash + 1, nullptr, 10);
         if (freeMiB(folder) < freeThen + kRoomForAMake)
             return true;
@@ -147,11 +159,15 @@ bool PrecompiledMaker::failedAlike(const std::string& gxx, const std::string& he
     return false;
 }
 
-void PrecompiledMaker::markFailure() {
+void PrecompiledMaker::markFailure(const std::string& words) {
     removeFailureMarks();
     if (inputs.empty())
         return;
-    const std::string mark = folder + "/" + kFailureMark + inputs + "-" + std::to_string(freeMiB(folder));
+    // Taken while the make's hidden files still hold the room they took.
+    const unsigned long long freeNow = freeMiB(folder);
+    wantedRoom = freeNow < kRoomForAMake || saysNoRoom(words);
+    const std::string mark =
+        folder + "/" + kFailureMark + inputs + (wantedRoom ? "-" + std::to_string(freeNow) : std::string());
     const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0)
         close(fd);

@@ -11,11 +11,17 @@
 // .gch is made from the system's headers, and g++ is asked for its own
 // include folders first (search_folders.hpp).
 //
-// A make that failed (a full disk) leaves a mark, "quv.hpp.failed-SUM-FREE":
-// SUM the checksum of what it read (makeInputsChecksum), FREE the MiB free on
-// the folder's file system then. An empty file, which a full disk still
-// takes. A build tries the make again only once SUM changed or the disk has
-// kRoomForAMake more room; a make that succeeds removes the mark.
+// A make that failed leaves a mark, an empty file, which a full disk still
+// takes: "quv.hpp.failed-SUM", SUM the checksum of what it read
+// (makeInputsChecksum). A build tries the make again only once SUM changed.
+// One that failed for want of room (its words say the disk or the quota is
+// full, or the disk had less room than a make takes) leaves
+// "quv.hpp.failed-SUM-FREE", FREE the MiB free on the folder's file system
+// then, and is tried again also once the disk has kRoomForAMake more room.
+// The room of a make that failed otherwise does not count: the disk is
+// shared, and what others write and remove on it would have a make that
+// cannot succeed tried, and said, again and again. A make that succeeds
+// removes the mark.
 #pragma once
 #include <sys/types.h>
 #include <time.h>
@@ -45,22 +51,28 @@ public:
                 int output, std::string& error);
 
     // After the step ended with `exitCode`: gives the files their names;
-    // false with `error` set when the make failed, which leaves its mark.
+    // false with `error` set when the make failed, which leaves its mark
+    // (told apart by `error` and what g++ wrote to `output`).
     bool finish(int exitCode, std::string& error);
 
+    // Whether the make that finish() found failed, failed for want of room.
+    bool failedForWantOfRoom() const { return wantedRoom; }
+
     // Whether a make of `header` with `gxx` and `options` failed before, and
-    // neither what it reads nor the room on the disk changed since.
+    // neither what it reads changed since nor, where it failed for want of
+    // room, the room on the disk grew by kRoomForAMake.
     bool failedAlike(const std::string& gxx, const std::string& header, const std::vector<std::string>& options) const;
 
     // The hidden files a make writes, for a stop to remove.
     std::vector<std::string> hiddenFiles() const;
 
-    // The room on the disk past that of a failed make for which it is tried
-    // again: more than the .gch of the run-time header takes.
+    // The room on the disk past that of a make that failed for want of room
+    // for which it is tried again, and the least a make takes: more than the
+    // .gch of the run-time header.
     static constexpr unsigned long long kRoomForAMake = 64;  // MiB
 
 private:
-    void markFailure();
+    void markFailure(const std::string& words);
     void removeFailureMarks() const;
 
     std::string folder;
@@ -68,6 +80,9 @@ private:
     struct timespec started {};
     // What the make started reads, for its mark.
     std::string inputs;
+    // The file g++ writes its words to, -1: our standard error.
+    int gxxOutput = -1;
+    bool wantedRoom = false;
 };
 
 }  // namespace toolchain

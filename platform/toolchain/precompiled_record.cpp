@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/safe_write.hpp"
+#include "platform/toolchain/file_state.hpp"
 #include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/search_folders.hpp"
 #include "platform/toolchain/tool_steps.hpp"
@@ -39,66 +40,6 @@ constexpr time_t kSettledSeconds = 2;
 
 // The most bytes of a header list: far more than g++ writes for quv.hpp.
 constexpr std::size_t kMostRuleBytes = 1 << 20;
-
-// A checksum that any change of the bytes alters but for a chance of one in
-// 2^64: the rounds of xxHash64 over four lanes of 8-byte words, then the
-// length and the bytes left over. Fast enough to read a .gch at the speed of
-// memory.
-class Checksum {
-public:
-    void add(const char* data, std::size_t size) {
-        length += size;
-        while (size > 0) {
-            const std::size_t take = std::min(size, sizeof block - filled);
-            std::memcpy(block + filled, data, take);
-            filled += take;
-            data += take;
-            size -= take;
-            if (filled == sizeof block) {
-                mixBlock();
-                filled = 0;
-            }
-        }
-    }
-
-    std::uint64_t value() const {
-        std::uint64_t h = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) + rotate(lanes[3], 18);
-        for (std::uint64_t lane : lanes)
-            h = (h ^ round(0, lane)) * kPrime1 + kPrime4;
-        h += length;
-        for (std::size_t i = 0; i < filled; ++i)
-            h = rotate(h ^ (static_cast<unsigned char>(block[i]) * kPrime5), 11) * kPrime1;
-        h ^= h >> 33;
-        h *= kPrime2;
-        h ^= h >> 29;
-        h *= kPrime3;
-        return h ^ (h >> 32);
-    }
-
-private:
-    static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
-    static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
-    static constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ULL;
-    static constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ULL;
-    static constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ULL;
-
-    static std::uint64_t rotate(std::uint64_t x, int by) { return (x << by) | (x >> (64 - by)); }
-    static std::uint64_t round(std::uint64_t lane, std::uint64_t word) {
-        return rotate(lane + word * kPrime2, 31) * kPrime1;
-    }
-    void mixBlock() {
-        for (int i = 0; i < 4; ++i) {
-            std::uint64_t word;
-            std::memcpy(&word, block + 8 * i, sizeof word);
-            lanes[i] = round(lanes[i], word);
-        }
-    }
-
-    std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
-    char block[32] = {};
-    std::size_t filled = 0;
-    std::uint64_t length = 0;
-};
 
 // A file's line of the record: "NAME SIZE CHECKSUM".
 std::string recordLine(const std::string& name, std::uint64_t size, const Checksum& sum) {
@@ -131,14 +72,6 @@ std::string recordLineOf(const std::string& name, int fd, struct stat& before) {
         sum.add(buffer.data(), static_cast<std::size_t>(n));
     }
     return recordLine(name, static_cast<std::uint64_t>(before.st_size), sum);
-}
-
-// The figures of a file that change with its bytes, on one line.
-std::string stateOf(const struct stat& st) {
-    std::ostringstream text;
-    text << st.st_dev << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << ' '
-         << st.st_mtim.tv_nsec << ' ' << st.st_ctim.tv_sec << ' ' << st.st_ctim.tv_nsec << '\n';
-    return text.str();
 }
 
 // What the stamp says of a .gch: its record line, then its state.

@@ -221,4 +221,16 @@ std::set<std::string> filesAhead(const SearchFolders& folders, const std::vector
     return files;
 }
 
+std::set<std::string> filesAhead(const std::vector<std::string>& first, const std::vector<std::string>& chain,
+                                 const std::vector<std::string>& headers) {
+    FolderEntries entries;
+    std::set<std::string> files;
+    forEachPlaceAhead(first, chain, headers, [&](const std::string& folder, const std::string& name, bool) {
+        if (entries.holds(folder, name))
+            files.insert(folder + "/" + name);
+        return false;
+    });
+    return files;
+}
+
 }  // namespace toolchain

@@ -70,4 +70,11 @@ Ahead whatStandsAhead(const std::vector<std::string>& plain, const std::vector<s
 // passedBy of a make that read them.
 std::set<std::string> filesAhead(const SearchFolders& folders, const std::vector<std::string>& headers);
 
+// The files that stand now ahead of `headers`, a header of them by each name
+// it has in a folder of `chain` (the folders of a compile, in the order g++
+// searches them) that holds it: in each folder of `first` (those a quoted
+// include looks in first), and in the folders of `chain` before that one.
+std::set<std::string> filesAhead(const std::vector<std::string>& first, const std::vector<std::string>& chain,
+                                 const std::vector<std::string>& headers);
+
 }  // namespace toolchain

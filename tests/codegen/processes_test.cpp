@@ -62,7 +62,8 @@ TEST_F(Processes, AStartFillsItsBlockByFormalName) {
               "p_ip.put_ref< int ([2]) >(\"r\",_a);\n"
               "p_ip.timer_interval = 100;\np_ip.end = false;\n\n");
     EXPECT_EQ(s->getInnerTypes(), "");
-    EXPECT_EQ(s->getThreadStart(), "if (_beginthread(_p,0,(void*)&p_ip) == (std::uintptr_t)-1) p_ip.finish();\n");
+    EXPECT_EQ(s->getThreadStart(),
+              "if (_beginthread(_p,0,(void*)&p_ip) == (std::uintptr_t)-1) quv_runtime::cannot_start(\"p\");\n");
     EXPECT_EQ(s->getEndFlag(), "p_ip.end");
     EXPECT_EQ(s->getControlName(), "p");
     EXPECT_EQ(s->getActuals().size(), 4u);

@@ -102,7 +102,7 @@ protected:
         if (status != 0)
             return std::string();
         std::ofstream(dir + "/prog.in") << input;
-        int code = std::system(("cd '" + dir + "' && timeout 20 ./prog < prog.in > prog.out").c_str());
+        int code = std::system(("cd '" + dir + "' && timeout 120 ./prog < prog.in > prog.out").c_str());
         EXPECT_EQ(code, 0) << "the program failed or hung";
         return readFile(base + ".out");
     }

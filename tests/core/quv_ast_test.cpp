@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,6 +173,85 @@ TEST(QuvAstTest, NodeTypesKeepTheirValueOrAreRefused) {
     EXPECT_THROW(node->initialize(-32769, "t"), std::out_of_range);
     EXPECT_EQ(node->getType(), -32768);
     EXPECT_EQ(node->getText(), "n");
+}
+
+// What a node holds: itself, its subtree and the siblings after it, each
+// node's text followed by its children in brackets; walked without recursion.
+std::string heldShape(const RefQUV_AST& node) {
+    struct Step {
+        const QUV_AST* node;  // null: the close of a child list
+    };
+    std::string shape;
+    std::vector<Step> pending{{node.get()}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (!step.node) {
+            shape += " )";
+            continue;
+        }
+        shape += ' ' + step.node->getText();
+        if (const QUV_AST* next = step.node->nextSiblingNode())
+            pending.push_back({next});
+        if (const QUV_AST* child = step.node->firstChildNode()) {
+            shape += " (";
+            pending.push_back({nullptr});
+            pending.push_back({child});
+        }
+    }
+    return shape;
+}
+
+// Random trees of every shape (long sibling lists, deep chains of first
+// children, and what lies between), released from the root while some of
+// their nodes are held elsewhere: a held node keeps everything it reaches,
+// as it was, and goes with it when its holder lets go (the sanitized build's
+// leak and use checks watch the rest).
+TEST(QuvAstTest, ReleasedTreesLeaveWhatOthersHoldAsItWas) {
+    antlr::ASTFactory factory("QUV_AST", QUV_AST::factory);
+    factory.setMaxNodeType(272);
+    const struct {
+        const char* shape;
+        int deepen;  // in 100: a new node goes below the last one made
+        int nodes;
+    } shapes[] = {
+        {"bushy", 0, 3000},
+        {"mixed", 50, 3000},
+        {"deep", 95, 20000},
+    };
+    for (const auto& shape : shapes) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(std::string(shape.shape) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            std::vector<RefQUV_AST> nodes{RefQUV_AST(factory.create(155, "n0"))};
+            std::vector<RefQUV_AST> lastChild{RefQUV_AST()};
+            for (int i = 1; i < shape.nodes; ++i) {
+                RefQUV_AST node = RefQUV_AST(factory.create(155, "n" + std::to_string(i)));
+                const size_t parent = static_cast<int>(random() % 100) < shape.deepen ? nodes.size() - 1
+                                                                                       : random() % nodes.size();
+                if (lastChild[parent])
+                    lastChild[parent]->setNextSibling(antlr::RefAST(node));
+                else
+                    nodes[parent]->setFirstChild(antlr::RefAST(node));
+                lastChild[parent] = node;
+                nodes.push_back(node);
+                lastChild.push_back(RefQUV_AST());
+            }
+            std::vector<RefQUV_AST> held;
+            std::vector<std::string> shapesHeld;
+            for (size_t i = 1; i < nodes.size(); ++i)
+                if (random() % 20 == 0) {
+                    held.push_back(nodes[i]);
+                    shapesHeld.push_back(heldShape(nodes[i]));
+                }
+            RefQUV_AST root = nodes[0];
+            nodes.clear();
+            lastChild.clear();
+            root = RefQUV_AST();
+            for (size_t i = 0; i < held.size(); ++i)
+                ASSERT_EQ(heldShape(held[i]), shapesHeld[i]) << "held node " << i;
+        }
+    }
 }
 
 }  // namespace

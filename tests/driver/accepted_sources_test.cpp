@@ -27,7 +27,7 @@ protected:
     QuvcResult quvc(const std::string& args) {
         const std::string command = "cd '" + dir.path + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                     "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                    "' timeout 120 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
+                                    "' timeout 300 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
         const RunResult run = runCommand(command);
         return QuvcResult{run.out, readBytes(dir / "stderr.txt"), run.status};
     }

@@ -300,9 +300,10 @@ TEST(BadInputs, AnOutputNeverReplacesAnInput) {
         EXPECT_EQ(readBytes(dir / "p.mak").empty(), c.output != "p.mak");
     }
 
-    // Sources named as an object or as the program, or linked to by another
-    // source's object, by make and by build and run, which stop before make:
-    // every source keeps its bytes.
+    // Sources named as an object or as the program (or as the record the
+    // tool chain keeps beside either), or linked to by another source's
+    // object, by make and by build and run, which stop before make: every
+    // source keeps its bytes.
     const std::string toolchain = "QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
                                   "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' ";
     const std::string part = "%DProg q == [ ]\n[\n\t%Var [ used : Int ]\n].\n";
@@ -321,6 +322,13 @@ TEST(BadInputs, AnOutputNeverReplacesAnInput) {
          "diag a.obj 0:0 0 0 -\n  the object file a.obj would replace the source file a.obj: no makefile is written\n"},
         {"another source's object linked to a source", "a", {{"a.e", kSource}, {"b.e", part}}, "a.obj",
          "diag a.obj 0:0 0 0 -\n  the object file a.obj would replace the source file b.e: no makefile is written\n"},
+        {"a source named as another source's object's record", "a", {{"a.e", kSource}, {"a.obj.record", part}},
+         nullptr,
+         "diag a.obj.record 0:0 0 0 -\n  the object's record a.obj.record would replace the source file "
+         "a.obj.record: no makefile is written\n"},
+        {"a source named as the program's record", "u", {{"u.exe.record", kSource}}, nullptr,
+         "diag u.exe.record 0:0 0 0 -\n  the program's record u.exe.record would replace the source file "
+         "u.exe.record: no makefile is written\n"},
     };
     for (const auto& c : named) {
         for (const char* verb : {"makefile", "build", "run"}) {

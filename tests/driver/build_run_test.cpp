@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "job_recorder.hpp"
+#include "patience.hpp"
 
 namespace {
 
@@ -248,7 +249,8 @@ TEST_F(BuildRunJobs, AProgramsFastWriterEndsWithIt) {
     runHead.clear();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(job.driver.startProgram(script, onStart, onText, countRunChar), 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10);
+    // `yes` never ends by itself: a job that waited for it would outlast the test's patience.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, quv::test::kPatience);
     EXPECT_GT(runBytes, 0u);
     EXPECT_EQ(job.driver.childProcess.childId(), 0);
     // The first line is the shell's id, its group's too.

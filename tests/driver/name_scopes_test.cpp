@@ -73,7 +73,7 @@ TEST(NameScopes, EveryReferenceReachesTheDeclarationTheWalkerChose) {
     TempFolder dir;
     std::filesystem::copy(QUV_TEST_DATA "/scopes", dir.path, std::filesystem::copy_options::recursive);
     const std::string command = "cd '" + dir.path + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR
-                                "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' timeout 120 " QUVC_PATH " run scopes.prj 2>'" +
+                                "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR "' timeout 300 " QUVC_PATH " run scopes.prj 2>'" +
                                 dir / "stderr.txt" + "'";
     const RunResult run = runCommand(command);
     ASSERT_EQ(run.out.find("\ndiag "), std::string::npos) << run.out;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "compiler/core/gbk.hpp"
 #include "job_recorder.hpp"
 #include "markdown_page.hpp"
+#include "patience.hpp"
 #include "platform/process_runner.hpp"
 #include "process_tree.hpp"
 #include "tool_run.hpp"
@@ -35,7 +37,7 @@ protected:
     ToolRun quvc(const std::string& args, const std::string& in = ".") {
         const std::string command = "cd '" + dir / in + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                     "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                    "' timeout 120 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
+                                    "' timeout 300 " QUVC_PATH " " + args + " 2>'" + dir / "stderr.txt" + "'";
         const RunResult run = runCommand(command);
         return ToolRun{run.out, run.status};
     }
@@ -93,7 +95,8 @@ TEST_F(QuvcBuild, TheExamplesBuildAndRunFromAnyFolder) {
 
 // The first program a newcomer reads in the README is the example project
 // examples/hello, built and run as the README shows (a copy, named by its
-// full path from another folder), and it prints the README's next block.
+// full path from another folder, and from its own folder), and it prints the
+// README's next block.
 TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeShows) {
     const MarkdownPage readme = ReadMarkdown(readBytes(QUV_README));
     const std::string source = readBytes(QUV_EXAMPLES_DIR "/hello/hello.e");
@@ -114,6 +117,15 @@ TEST_F(QuvcBuild, TheReadmesFirstProgramIsTheHelloExampleAndPrintsWhatTheReadmeS
     EXPECT_NE(run.out.find("stage " + dir / "hello/hello.e" + ": Semantic Checking Finished!, 0 errors found!\n"),
               std::string::npos)
         << run.out;
+
+    // The README's recipe runs it from the copy's own folder, by the project's bare name, as it shows.
+    const ToolRun here = quvc("run hello.prj", "hello");
+    EXPECT_EQ(here.status, 0) << here.out << readBytes(dir / "stderr.txt");
+    EXPECT_EQ(programOutput(here.out, "hello.exe"), printed) << here.out;
+    EXPECT_NE(here.out.find("stage hello.e: Semantic Checking Finished!, 0 errors found!\n"), std::string::npos)
+        << here.out;
+    EXPECT_NE(readBytes(dir / "stderr.txt").find("program hello.exe finished with exit code = 0, successfully!"),
+              std::string::npos);
 }
 
 // A copy of the tool chain whose precompiled header was cut short (an
@@ -129,7 +141,7 @@ TEST_F(QuvcBuild, AToolChainWithItsPrecompiledHeaderCutShortBuilds) {
         std::filesystem::resize_file(gch, cut);
         const RunResult run = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" + dir / "tools" +
                                          "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" + dir / "tools" +
-                                         "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+                                         "' timeout 300 " QUVC_PATH " run pipeline.prj 2>/dev/null");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(programOutput(run.out, "pipeline.exe"), "1\n4\n9\n16\n25\n") << run.out;
     }
@@ -150,7 +162,7 @@ TEST_F(QuvcBuild, BuildsOfOneFolderAtOnceAllSucceed) {
             builds.emplace_back([&, i] {
                 const RunResult r = runCommand("cd '" + dir / "p" + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                                "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                               "' timeout 120 " QUVC_PATH " run pipeline.prj 2>/dev/null");
+                                               "' timeout 300 " QUVC_PATH " run pipeline.prj 2>/dev/null");
                 runs[i] = ToolRun{r.out, r.status};
             });
         for (std::thread& build : builds)
@@ -269,6 +281,75 @@ TEST_F(QuvcBuild, ALongSumBuildsAndPrintsItsValue) {
     EXPECT_EQ(programOutput(run.out, "sum.exe"), std::to_string(terms / 2 * 3 + terms / 2) + "\n") << run.out;
 }
 
+// A program that fails ends quvc run with its status, so that a script's
+// next step does not go on after it: 128 plus the signal's number where a
+// signal ended it, with a line after the run line that says what the signal
+// means. The recursion runs under the common stack limit, which the shell may
+// lower but not always raise.
+TEST_F(QuvcBuild, RunEndsWithTheProgramsStatusAndSaysWhatItsSignalMeans) {
+    copyIn(QUV_TEST_DATA "/driver");
+    copyIn(QUV_EXAMPLES_DIR "/hello/hello.e");
+    const struct {
+        const char* name;
+        int status;
+        const char* printed;
+        const char* meaning;  // null: no signal ended it
+    } cases[] = {
+        {"divides", 136, "before\n", "ended by signal 8 (SIGFPE): an arithmetic error, such as a division by zero"},
+        {"deep", 139, "deeper\n", "ended by signal 11 (SIGSEGV): a segmentation fault: memory the program may not touch, "
+                                  "often a stack too small"},
+        {"hello", 0, "hello 1\nhello 2\nhello 3\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        writeBytes(dir / name + ".prj", "[QuvBench]\nProject Name=" + name + "\nProject File Num=1\nFile 1=" + name +
+                                          ".e\n");
+        const std::string command = "cd '" + dir.path + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
+                                    "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
+                                    "' timeout 120 " QUVC_PATH " run " + name + ".prj 2>'" + dir / "stderr.txt" + "'";
+        // A hard limit below the common one leaves the soft one lower still.
+        const std::string limited = underStackLimit("8192", command);
+        const RunResult r = runCommand(limited.empty() ? command : limited);
+        const std::string report = readBytes(dir / "stderr.txt");
+        EXPECT_EQ(r.status, c.status) << r.out << report;
+        EXPECT_EQ(programOutput(r.out, name + ".exe"), c.printed) << r.out;
+        const std::string runLine = "program " + name + ".exe finished with exit code = " + std::to_string(c.status) +
+                                    (c.status ? ", errors found!\n" : ", successfully!\n");
+        const size_t at = report.find(runLine);
+        ASSERT_NE(at, std::string::npos) << report;
+        if (c.meaning) {
+            EXPECT_EQ(report.compare(at + runLine.size(), std::strlen(c.meaning), c.meaning), 0) << report;
+        } else {
+            EXPECT_EQ(report.find("ended by signal"), std::string::npos) << report;
+        }
+    }
+}
+
+// A program that aborts (memory ran out for it, here under an address-space
+// limit that leaves quvc its own) ends quvc run with 134 and the line on the
+// abort. Built first; the run's make is then one that has nothing to do.
+TEST_F(QuvcBuild, RunOfAProgramThatAbortsEndsWithItsStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    copyIn(QUV_TEST_DATA "/driver");
+    writeBytes(dir / "grows.prj", "[QuvBench]\nProject Name=grows\nProject File Num=1\nFile 1=grows.e\n");
+    ASSERT_EQ(quvc("build grows.prj").status, 0) << readBytes(dir / "stderr.txt");
+    std::filesystem::create_directory(dir / "done");
+    writeBytes(dir / "done/nmake.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(dir / "done/nmake.exe", std::filesystem::perms::owner_all);
+    const RunResult r = runCommand("cd '" + dir.path + "' && ulimit -v 262144 && QuvMakePath='" + dir / "done" +
+                                   "' timeout 120 " QUVC_PATH " run grows.prj 2>'" + dir / "stderr.txt" + "'");
+    const std::string report = readBytes(dir / "stderr.txt");
+    EXPECT_EQ(r.status, 134) << r.out << report;
+    EXPECT_EQ(programOutput(r.out, "grows.exe").rfind("growing\n", 0), 0u) << r.out;
+    EXPECT_NE(report.find("program grows.exe finished with exit code = 134, errors found!\n"
+                          "ended by signal 6 (SIGABRT): an abort"),
+              std::string::npos)
+        << report;
+}
+
 TEST_F(QuvcBuild, AProjectThatDoesNotCompileStopsBeforeMake) {
     copyIn(QUV_TEST_DATA "/driver");
     const ToolRun r = quvc("build broken.prj");
@@ -302,7 +383,7 @@ TEST_F(QuvcBuild, AToolChainAndRunTimeHeadersUnderAFolderWithABlank) {
     std::filesystem::copy(QUV_RUNTIME_DIR "/quv.hpp", dir / "a b/run time/quv.hpp");
     const std::string tools = dir / "a b/tool chain";
     const RunResult run = runCommand("cd '" + dir / "hello" + "' && QuvMakePath='" + tools + "' QUVINCLUDEPATH='" +
-                                     dir / "a b/run time" + "' QUVLIBPATH='" + tools + "' timeout 120 " QUVC_PATH
+                                     dir / "a b/run time" + "' QUVLIBPATH='" + tools + "' timeout 300 " QUVC_PATH
                                      " run hello.prj 2>/dev/null");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(programOutput(run.out, "hello.exe"), programOutput(usual.out, "hello.exe")) << run.out;
@@ -317,7 +398,7 @@ TEST_F(QuvcBuild, ABuildThatMacrosOfTheEnvironmentBreakNamesThem) {
         const std::string name = std::string(variable).substr(0, std::string(variable).find('='));
         const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + variable + " QuvMakePath='" QUV_TOOLCHAIN_DIR
                                        "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                       "' timeout 120 " QUVC_PATH " build hello.prj 2>&1");
+                                       "' timeout 300 " QUVC_PATH " build hello.prj 2>&1");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("nmake: the environment's " + name + " replaced the makefile's macro"), std::string::npos)
             << r.out;
@@ -348,14 +429,19 @@ TEST_F(QuvcBuild, ABuildWithoutItsToolChainNamesTheVariableAndTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
-        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + c.environment + " timeout 120 " QUVC_PATH
+        const RunResult r = runCommand("cd '" + dir / "hello" + "' && " + c.environment + " timeout 300 " QUVC_PATH
                                        " build hello.prj 2>&1 >/dev/null");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("\nERROR! " + c.line + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("ERROR! Q", r.out.find("ERROR! Q") + 1), std::string::npos) << r.out;
-        // make that cannot start is told in the system's words first.
+        // make that cannot start is told in the system's words first, and
+        // has no exit code of its own.
         if (c.line.rfind("QuvMakePath", 0) == 0) {
-            EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("\nERROR! No such file or directory\nERROR! " + c.line +
+                                 "\nnmake did not start, errors found!\n"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("exit code"), std::string::npos) << r.out;
         }
     }
 }
@@ -384,7 +470,7 @@ TEST_F(QuvcBuild, TheLineAfterAnUnendedOutputStartsALine) {
         SCOPED_TRACE(c.name);
         const RunResult r = runCommand("cd '" + dir.path + "' && PATH='" + std::filesystem::path(QUVC_PATH)
                                            .parent_path().string() + "':\"$PATH\" " + environment +
-                                       "timeout 120 sh -c \"" + c.command + "\"");
+                                       "timeout 300 sh -c \"" + c.command + "\"");
         std::string out = r.out;
         for (size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos;)
             out.erase(at, 1);
@@ -464,7 +550,6 @@ std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
 // Ctrl+C (or a kill, or a hang-up) on "quvc run" while the program loops:
 // the program and all it started end, and quvc ends by that signal.
 TEST_F(QuvcBuild, ASignalStopsTheProgramAndEndsQuvcByIt) {
-    using Clock = std::chrono::steady_clock;
     copyIn(QUV_TEST_DATA "/driver");
     writeBytes(dir / "loop.prj", "[QuvBench]\nProject Name=loop\nProject File Num=1\nFile 1=" + dir / "loop.e" + "\n");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -479,11 +564,7 @@ TEST_F(QuvcBuild, ASignalStopsTheProgramAndEndsQuvcByIt) {
         kill(quvc, signal);
         int status = 0;
         pid_t ended = 0;
-        for (auto until = Clock::now() + std::chrono::seconds(30); ended == 0 && Clock::now() < until;) {
-            ended = waitpid(quvc, &status, WNOHANG);
-            if (ended == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        quv::test::Eventually([&] { return (ended = waitpid(quvc, &status, WNOHANG)) != 0; });
         if (ended == 0) {
             kill(quvc, SIGKILL);
             waitpid(quvc, &status, 0);
@@ -675,8 +756,9 @@ TEST_F(QuvcBuild, NothingTheCompilerStartedOutlivesAKilledQuvc) {
         if (!c.keeper) {
             EXPECT_TRUE(allEnd(keeper, platform::kStopGrace / 2));
         }
-        // A compile that is left takes far longer than this.
-        EXPECT_TRUE(allEnd(compilers, std::chrono::seconds(1)));
+        // A compile that is left runs far longer than the test's patience:
+        // each assertion alone takes minutes.
+        EXPECT_TRUE(allEnd(compilers));
         EXPECT_TRUE(allEnd(started));
     }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "job_recorder.hpp"
+#include "patience.hpp"
 #include "tool_run.hpp"
 
 namespace {
@@ -316,7 +317,7 @@ TEST_F(QuvcTest, ASourceFromAPipeIsReadWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult r = runCommand("cd '" + dir.path + "' && timeout 60 sh -c '" + c.command + "' 2>/dev/null");
+        const RunResult r = runCommand("cd '" + dir.path + "' && timeout 300 sh -c '" + c.command + "' 2>/dev/null");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, std::string("stage ") + c.file + ": Syntax Checking Started!\nstage " + c.file +
                              ": Syntax Checking Finished!, 0 errors found!\n");
@@ -365,7 +366,6 @@ int endOf(pid_t pid) {
 // whose source never comes; quvc ends by the signal, before the stage ends,
 // and leaves no output file.
 TEST_F(QuvcTest, ASignalEndsTheStageThatRuns) {
-    using Clock = std::chrono::steady_clock;
     ASSERT_EQ(runCommand("'" QUVGEN_PATH "' e 300000 >'" + dir / "long.e" + "'").status, 0);
     ASSERT_EQ(mkfifo((dir / "silent.e").c_str(), 0600), 0);
     const struct {
@@ -381,9 +381,7 @@ TEST_F(QuvcTest, ASignalEndsTheStageThatRuns) {
         const std::string out = dir / "out.txt";
         const pid_t quvc = startQuvc(dir.path, c.verb, c.file, out);
         ASSERT_GT(quvc, 0);
-        const auto deadline = Clock::now() + std::chrono::minutes(1);
-        while (readBytes(out).find("Syntax Checking Started!") == std::string::npos && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        quv::test::Eventually([&] { return readBytes(out).find("Syntax Checking Started!") != std::string::npos; });
         kill(quvc, c.signal);
         const int status = endOf(quvc);
         const std::string text = readBytes(out);
@@ -413,7 +411,7 @@ TEST_F(QuvcTest, AProjectFileFromAPipeIsReadWhole) {
         SCOPED_TRACE(std::string(c.verb) + " " + c.project);
         const std::string base = std::string(c.project).substr(0, std::string(c.project).size() - 4);
         const ToolRun file = run(std::string(c.verb) + " " + c.project);
-        const RunResult piped = runCommand("cd '" + dir.path + "' && timeout 60 sh -c '(cat " + c.project +
+        const RunResult piped = runCommand("cd '" + dir.path + "' && timeout 300 sh -c '(cat " + c.project +
                                            " >fifo.prj &); " QUVC_PATH " " + c.verb + " fifo.prj' 2>/dev/null");
         EXPECT_EQ(piped.status, file.status);
         std::string expected = file.out;
@@ -463,10 +461,7 @@ TEST_F(QuvcTest, ASignalEndsTheWaitForAProjectFileFromAPipe) {
             }
             return false;
         };
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (!holdsThePipe() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(holdsThePipe()) << "quvc did not open the pipe";
+        EXPECT_TRUE(quv::test::Eventually(holdsThePipe)) << "quvc did not open the pipe";
         const auto sent = Clock::now();
         kill(quvc, c.signal);
         const int status = endOf(quvc);

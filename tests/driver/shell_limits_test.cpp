@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,7 +119,59 @@ TEST_F(ShellLimits, WithoutThreadsTheToolsDoTheWorkOrSaySoInOneLine) {
     EXPECT_EQ(build.status, 1) << build.out;
     EXPECT_NE(build.out.find("\nERROR! no thread to run " QUV_TOOLCHAIN_DIR "/nmake.exe with: "), std::string::npos)
         << build.out;
+    // nmake never ran: no exit code of its own.
+    EXPECT_NE(build.out.find("stage hello.mak: nmake did not start, errors found!\n"), std::string::npos) << build.out;
+    EXPECT_EQ(build.out.find("exit code"), std::string::npos) << build.out;
     EXPECT_FALSE(fs::exists(dir / "hello.exe"));
+}
+
+// Memory that runs out under an address-space limit, wherever it runs out
+// (the threads that parse ahead, the parse, the walk, the release of the
+// tree, the files written), ends quvc and quvdump with their one line and the
+// status 1, or the job is done: never an abort, on every run. The limits go
+// from one under which the tools cannot start their job to one that holds it.
+TEST_F(ShellLimits, MemoryThatRunsOutEndsTheToolsWithOneLineNeverASignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    ASSERT_EQ(runIn(dir, QUVGEN_PATH " valid 5000 > large.e").status, 0);
+    const struct {
+        const char* command;
+        const char* line;
+    } tools[] = {
+        {QUVC_PATH " compile large.e", "quvc: memory ran out\n"},
+        {QUVDUMP_PATH " translate large.e >/dev/null", "quvdump: translate stopped: memory ran out\n"},
+        {QUVDUMP_PATH " tree large.e >/dev/null", "quvdump: tree stopped: memory ran out\n"},
+    };
+    int ranOut = 0, done = 0;
+    for (const char* space : {"32768", "65536", "98304", "131072", "196608", "262144"}) {
+        for (const auto& tool : tools) {
+            const std::string command = std::string("ulimit -v ") + space + " && " + tool.command;
+            // Five runs under 256 MiB, where a compile used to abort in most, two under the others.
+            const int runs = std::string(space) == "262144" ? 5 : 2;
+            for (int run = 1; run <= runs; ++run) {
+                SCOPED_TRACE(command + ", run " + std::to_string(run));
+                const Ran r = runIn(dir, command);
+                ASSERT_TRUE(endedByItself(r.status)) << r.out.substr(r.out.size() - std::min<size_t>(r.out.size(), 2000));
+                size_t lines = 0;
+                for (size_t at = r.out.find(tool.line); at != std::string::npos; at = r.out.find(tool.line, at + 1))
+                    ++lines;
+                if (r.status == 0) {
+                    EXPECT_EQ(lines, 0u);
+                    ++done;
+                } else {
+                    EXPECT_EQ(r.status, 1);
+                    EXPECT_EQ(lines, 1u) << r.out.substr(r.out.size() - std::min<size_t>(r.out.size(), 2000));
+                    ++ranOut;
+                }
+                EXPECT_EQ(r.out.find("Fatal Exception"), std::string::npos);
+                EXPECT_EQ(r.out.find("terminate called"), std::string::npos);
+            }
+        }
+    }
+    // Both ends were reached: the limits are no test where nothing ran out, or nothing could.
+    EXPECT_GT(ranOut, 0);
+    EXPECT_GT(done, 0);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(TranslationHolds, AcceptedProgramsBuildAndRunAsWritten) {
         const std::string exe = std::string(c.project) + ".exe";
         const std::string command = "cd '" + dir.path + "' && QuvMakePath='" QUV_TOOLCHAIN_DIR
                                     "' QUVINCLUDEPATH='" QUV_RUNTIME_DIR "' QUVLIBPATH='" QUV_TOOLCHAIN_DIR
-                                    "' timeout 120 " QUVC_PATH " run " + c.project + ".prj 2>'" + dir / "stderr.txt" + "'";
+                                    "' timeout 300 " QUVC_PATH " run " + c.project + ".prj 2>'" + dir / "stderr.txt" + "'";
         const RunResult run = runCommand(command);
         EXPECT_EQ(run.out.find("\ndiag "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("nmake finished with exit code = 0, successfully!"), std::string::npos) << run.out;

@@ -1,6 +1,7 @@
 // A wx frame hosting one QuvPad control, with the events it fired, a settings
 // block, synthetic input and screenshots.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "editor/wx/color_edit_wnd.hpp"
 #include "editor/wx/quvpad.hpp"
 #include "editor/wx/quvpad_ctrl.hpp"
+#include "patience.hpp"
 #include "tool_run.hpp"   // TempFolder
 
 namespace quvpad::test {
@@ -72,12 +74,14 @@ public:
 
     // Lets wx deliver what is queued and paint what is invalid.
     static void Pump(int rounds = 4);
-    // Pumps until `done` holds or 400 rounds have passed: input from the X
-    // server arrives when it arrives, later on a loaded machine.
+    // Pumps until `done` holds: input from the X server arrives when it
+    // arrives, later on a loaded machine. Gives up only after the test's
+    // patience (patience.hpp), for a failure that says what did not come.
     template <typename F>
     static bool PumpUntil(F done)
     {
-        for (int i = 0; i < 400 && !done(); ++i)
+        const auto giveUp = std::chrono::steady_clock::now() + quv::test::kPatience;
+        while (!done() && std::chrono::steady_clock::now() < giveUp)
             Pump(1);
         return done();
     }

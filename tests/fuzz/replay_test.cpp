@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "patience.hpp"
 #include "tool_run.hpp"
 
 namespace {
@@ -43,7 +44,8 @@ TEST(FuzzReproducers, EveryVerbRunsToItsEnd)
             const RunResult run = runQuvdump(std::string(verb) + " " + (translating ? copy : path));
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(run.status, 0) << verb << ' ' << path;
-            EXPECT_LT(took.count(), 10.0) << verb << ' ' << path;
+            // A verb that does not end outlasts the test's patience.
+            EXPECT_LT(took, quv::test::kPatience) << verb << ' ' << path;
         }
     }
 }

@@ -82,8 +82,7 @@ TEST(BadInput, ALargeSettingsFileIsReadOnceBeforeTheWindowShows)
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, QUVBENCH_PATH, nullptr, nullptr, args, environ), 0);
     unsigned long window = 0;
-    for (int i = 0; i < 1200 && !(window = WindowOf(pid)); ++i)
-        usleep(100000);
+    quv::test::Eventually([&] { return (window = WindowOf(pid)) != 0; }, std::chrono::milliseconds(100));
     EXPECT_NE(window, 0u);
     EXPECT_EQ(count.Opens(), 1);
     if (window) {
@@ -223,7 +222,7 @@ TEST(BadInput, ATypesetTextWithoutTheMemoryToTakeItInLeavesTheDocument)
     });
     FocusEditor(doc);
     PressKeys(Frame(), "F4");
-    ASSERT_TRUE(PumpFor(60, [&] { return asked.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return asked.size() >= 2; }));
     RefuseRequestsAbove(0);
     EXPECT_EQ(asked[1], "内存不足，命令未能完成。");
     EXPECT_EQ(pad.UnloadText(), before);
@@ -235,7 +234,7 @@ TEST(BadInput, ATypesetTextWithoutTheMemoryToTakeItInLeavesTheDocument)
     asked.clear();
     FocusEditor(doc);
     PressKeys(Frame(), "F4");
-    ASSERT_TRUE(PumpFor(60, [&] { return !JobRunning() && pad.GetTextSize() > depth; }));
+    ASSERT_TRUE(PumpUntil([&] { return !JobRunning() && pad.GetTextSize() > depth; }));
     EXPECT_EQ(asked, std::vector<std::string>{"文件排版完毕，您确认显示并排版文档吗?"});
     const std::string& typeset = wxGetApp().Bench().CompileJob()->typesetText;
     // A text that ends in a line break has no empty line after it.

@@ -108,7 +108,7 @@ TEST(ChineseNames, AProjectInAChineseFolderCompilesBuildsRunsFindsAndReopens)
         FocusEditor(doc);
         const CCompileJob* before = wxGetApp().Bench().CompileJob();
         sim.Char(c.key, c.modifiers);
-        ASSERT_TRUE(PumpFor(120, [&] { return wxGetApp().Bench().CompileJob() != before && !JobRunning(); }));
+        ASSERT_TRUE(PumpUntil([&] { return wxGetApp().Bench().CompileJob() != before && !JobRunning(); }));
         Pump(20);
 
         CCompileResultListView* list = frame.CompileList();
@@ -135,7 +135,7 @@ TEST(ChineseNames, AProjectInAChineseFolderCompilesBuildsRunsFindsAndReopens)
             EXPECT_NE(make.find(good.substr(0, good.size() - 2) + ".cpp"), std::string::npos) << make;
         }
         if (c.runOutput) {
-            EXPECT_TRUE(PumpFor(10, [&] { return frame.RunOutput()->GetValue().utf8_string() == c.runOutput; }))
+            EXPECT_TRUE(PumpUntil([&] { return frame.RunOutput()->GetValue().utf8_string() == c.runOutput; }))
                 << frame.RunOutput()->GetValue().utf8_string();
         }
         if (c.diagnosticLine == 0) {
@@ -183,7 +183,7 @@ TEST(ChineseNames, AProjectInAChineseFolderCompilesBuildsRunsFindsAndReopens)
                     PressKeys(d, "Return");
                     return true;
                 }});
-    ASSERT_TRUE(PumpFor(30, [] { return wxGetApp().Bench().findBusy == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return wxGetApp().Bench().findBusy == 0; }));
     Pump(10);
     CLookupResultListView& found = *frame.FindList();
     int match = -1;

@@ -1,14 +1,18 @@
 // The compile menu's enable rules and the compile thread over the real
 // driver, without a display.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <new>
 #include <sstream>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -322,6 +326,86 @@ TEST_F(CompileThreadTest, CompilingALargeSourceAgainKeepsNoMoreMemory)
     // Less than a compile of this source made when it leaked what its
     // helpers built: a few batches of blocks at most.
     EXPECT_LT(after, before + 1024 * 1024) << "grew from " << before << " to " << after << " bytes";
+}
+
+// The address space the process takes now, in bytes.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A compile job whose memory runs out under an address-space limit, wherever
+// it runs out (the threads that parse ahead, the parse, the walk, the release
+// of the tree): the job ends as a stopped one does, telling only that memory
+// ran out, or it is done. It lists no fatal error for it, and never ends the
+// IDE. Each job runs in a child of the test, limited to what the child takes
+// already and some room beside it.
+TEST_F(CompileThreadTest, AJobWhoseMemoryRunsOutEndsAndSaysSoWhereverItRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    const std::string path = Write("large.e", "");
+    ASSERT_EQ(runCommand(std::string(QUVGEN_PATH " valid 5000 > '") + path + "'").status, 0);
+    const auto job = std::make_shared<CCompileJob>(KindCompileFile, path);
+    int ranOut = 0, done = 0;
+    for (std::size_t room : {12, 16, 24, 32, 48, 64, 96, 128, 256}) {
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(std::to_string(room) + " MiB of room, run " + std::to_string(run));
+            int reports[2];
+            ASSERT_EQ(pipe(reports), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(reports[0]);
+                // The driver's own report (the tree) is no part of the test's.
+                const int quiet = open("/dev/null", O_WRONLY);
+                dup2(quiet, 2);
+                const rlimit limit{AddressSpaceInUse() + room * 1024 * 1024, RLIM_INFINITY};
+                RecordingSink sink;
+                sink.reports.reserve(64);
+                std::atomic<int> busy{1};
+                if (setrlimit(RLIMIT_AS, &limit) != 0)
+                    _exit(2);
+                {
+                    CQUVCompileThread thread(job, session_, sink, busy);
+                    if (!thread.Start())
+                        _exit(3);
+                    thread.Join();
+                }
+                // The job is gone, and so is what it held: there is memory to tell it with.
+                std::string told;
+                for (const std::string& r : sink.reports)
+                    told += r + "\n";
+                const bool whole = write(reports[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
+                _exit(whole && busy == 0 ? 0 : 4);
+            }
+            close(reports[1]);
+            const std::string told = readToEnd(reports[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << told;
+            ASSERT_EQ(WEXITSTATUS(status), 0) << told;
+            EXPECT_EQ(told.find("error "), std::string::npos) << told;
+            if (told.size() >= 20 && told.compare(told.size() - 20, 20, "out of memory\nended\n") == 0) {
+                ++ranOut;
+            } else {
+                EXPECT_NE(told.find("text Semantic Checking Finished!, 0 errors found!\nended\n"), std::string::npos)
+                    << told;
+                ++done;
+            }
+        }
+    }
+    // The room went from too little to enough. After other tests of this
+    // process the memory they left free (in the allocator and the pool of
+    // tree nodes) may hold the job whatever the room: run alone, as CTest
+    // runs each test, the least room is too little.
+    if (testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+        EXPECT_GT(ranOut, 0);
+    }
+    EXPECT_GT(done, 0);
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST_F(FirstProgram, IsOpenedCompiledAndRunThroughTheKeysOfTheIde)
 
     // The project tree has the focus, its name selected: the row below is the
     // source, which Return opens. Ctrl+F7 compiles the file open in the editor.
-    Xdotool("key --delay 100 Down Return");
+    ASSERT_TRUE(ReadyForKeys());
+    Xdotool("key Down Return");
     const auto compiled = [&] { return fs::exists(folder + "/hello.cpp"); };
     ASSERT_TRUE(PressUntil("ctrl+F7", compiled)) << "Ctrl+F7 compiled no open file";
 
@@ -48,8 +49,7 @@ TEST_F(FirstProgram, IsOpenedCompiledAndRunThroughTheKeysOfTheIde)
     EXPECT_FALSE(fs::exists(folder + "/hello.mak"));
 
     // F5 builds the program and runs it; what it prints shows in the run pane.
-    Xdotool("key F5");
-    ASSERT_TRUE(Within(900, [&] { return fs::exists(folder + "/hello.exe"); })) << "F5 built no program";
+    ASSERT_TRUE(PressUntil("F5", [&] { return fs::exists(folder + "/hello.exe"); })) << "F5 built no program";
     EXPECT_TRUE(ChildrenEnd()) << "the run did not end";
     EXPECT_TRUE(fs::exists(folder + "/hello.mak"));
     Keep(SettledScreen(), "first_program_run");

@@ -90,34 +90,40 @@ TEST_P(FrameRestore, UnMaximisedTheFrameShowsAndKeepsItsOwnRectangle)
         return runCommand(env + "xprop -id " + frame + " _NET_WM_STATE 2>/dev/null").out.find("MAXIMIZED_HORZ") !=
                std::string::npos;
     };
-    ASSERT_TRUE(Within(300, [&] {
-        std::istringstream(runCommand(env + "xdotool search --onlyvisible --name '^QuvBench$' 2>/dev/null").out) >>
-            frame;
-        return !frame.empty() && maximised();
-    })) << "the frame did not show maximised";
+    ASSERT_TRUE(Eventually(
+        [&] {
+            std::istringstream(runCommand(env + "xdotool search --onlyvisible --name '^QuvBench$' 2>/dev/null").out) >>
+                frame;
+            return !frame.empty() && maximised();
+        },
+        std::chrono::milliseconds(100)))
+        << "the frame did not show maximised";
 
-    // A double click on the title bar, above the frame's client area.
+    // A double click on the title bar, above the frame's client area. The
+    // window manager tells a double click by the times of its two clicks; on
+    // a busy machine they may come too far apart, and the click is made
+    // again only where the window manager took the two as single clicks.
     const int titleY = WindowValue(own, frame, "Absolute upper-left Y:") / 2;
     for (int attempt = 0; attempt < 3 && maximised(); ++attempt) {
         runCommand(env + "xdotool mousemove " + std::to_string(kScreenWidth / 2) + " " + std::to_string(titleY) +
                    " sleep 0.5 click --repeat 2 --delay 150 1 >/dev/null 2>&1");
-        Within(20, [&] { return !maximised(); });
+        ASSERT_TRUE(own.WindowManagerHandled()) << "the window manager did not answer";
     }
     ASSERT_FALSE(maximised()) << "the double click on the title bar did not restore the frame";
     // The window manager's borders are back around the frame, not added to it.
-    EXPECT_TRUE(Within(50, [&] { return ShownFrame(own, frame) == expected; }))
+    EXPECT_TRUE(Eventually([&] { return ShownFrame(own, frame) == expected; }, std::chrono::milliseconds(100)))
         << "the frame shows " << Text(ShownFrame(own, frame)) << ", not " << Text(expected);
 
     // Closed as a user closes it: the rectangle kept is the one shown. Now and
     // then the window manager lets an Alt+F4 go by, the idle frame never
-    // hearing of it: the user presses it again, on the frame made active.
+    // hearing of it: the user presses it again, on the frame made active,
+    // where the IDE has not ended long after.
     bool ended = false;
     for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-        if (attempt > 0)
-            runCommand(env + "xdotool windowactivate --sync " + frame + " >/dev/null 2>&1");
+        runCommand(env + "xdotool windowactivate --sync " + frame + " >/dev/null 2>&1");
         runCommand(env + "xdotool mousemove " + std::to_string(kScreenWidth / 2) + " " +
-                   std::to_string(kScreenHeight / 2) + " click 1 sleep 0.3 key alt+F4 >/dev/null 2>&1");
-        ended = ide.Ended(100);
+                   std::to_string(kScreenHeight / 2) + " click 1 key alt+F4 >/dev/null 2>&1");
+        ended = ide.Ends();
     }
     ASSERT_TRUE(ended) << "quvbench did not end on Alt+F4";
     const ide::FrameRect kept = ide::LoadFramePlacement(platform::PrivateProfileFile(ini));

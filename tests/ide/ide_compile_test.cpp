@@ -59,7 +59,7 @@ TEST(CompileCommands, TypesetShowsTheFormattedTextOnceAcceptedAndAsksBeforeLosin
 
     answers.replies = {wxOK};
     PressKey(WXK_F4);
-    ASSERT_TRUE(PumpFor(20, [&] { return !JobRunning() && pad.UnloadText().utf8_string() != saved; }));
+    ASSERT_TRUE(PumpUntil([&] { return !JobRunning() && pad.UnloadText().utf8_string() != saved; }));
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0].message, "文件排版完毕，您确认显示并排版文档吗?");
     EXPECT_EQ(answers.asked[0].caption, "提示");
@@ -83,7 +83,7 @@ TEST(CompileCommands, TypesetShowsTheFormattedTextOnceAcceptedAndAsksBeforeLosin
         return static_cast<int>(wxOK);
     });
     PressKey(WXK_F4);
-    ASSERT_TRUE(PumpFor(20, [&] { return asked.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return asked.size() >= 2; }));
     Pump();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(pad.GetLine(0).StartsWith("{edit}")) << pad.GetLine(0);
@@ -97,7 +97,7 @@ TEST(CompileCommands, ACheckedErrorIsListedAndADoubleClickGoesToIt)
     ASSERT_TRUE(Start({path}, answers));
     FocusEditor(OnlyDocument());
     PressKey(WXK_F7, wxMOD_SHIFT);
-    ASSERT_TRUE(PumpFor(20, [] { return !JobRunning() && wxGetApp().Bench().CompileThread(); }));
+    ASSERT_TRUE(PumpUntil([] { return !JobRunning() && wxGetApp().Bench().CompileThread(); }));
     Pump(10);
 
     CCompileResultListView* list = Frame().CompileList();
@@ -140,7 +140,7 @@ TEST(CompileCommands, RunBuildsTheProjectAndShowsMakesAndTheProgramsOutput)
     EXPECT_TRUE(JobRunning());
     EXPECT_FALSE(Enabled(ID_TYPESET));
     EXPECT_TRUE(Enabled(ID_STOP));
-    ASSERT_TRUE(PumpFor(90, [] { return !JobRunning(); }));
+    ASSERT_TRUE(PumpUntil([] { return !JobRunning(); }));
     Pump(20);
 
     const std::string make = Frame().MakeOutput()->GetValue().utf8_string();
@@ -156,6 +156,26 @@ TEST(CompileCommands, RunBuildsTheProjectAndShowsMakesAndTheProgramsOutput)
     SaveScreenshot(Screenshot(&Frame()), "ide_run_output");
 }
 
+// A program that divides by zero: F5 shows what it printed, and below it what
+// the signal that ended it means.
+TEST(CompileCommands, RunShowsWhatTheSignalThatEndedTheProgramMeans)
+{
+    UseToolChain();
+    const std::string source = Write("divides.e", ReadFile(QUV_TEST_DATA "/driver/divides.e"));
+    Answers answers;
+    ASSERT_TRUE(Start({source}, answers));
+    ASSERT_TRUE(wxGetApp().Bench().Project().Load(WriteProject("divides", source)));
+    FocusEditor(OnlyDocument());
+    PressKey(WXK_F5);
+    ASSERT_TRUE(PumpUntil([] { return !JobRunning(); }));
+    Pump(20);
+    EXPECT_EQ(Frame().RunOutput()->GetValue().utf8_string(),
+              "before\nended by signal 8 (SIGFPE): an arithmetic error, such as a division by zero\n");
+    EXPECT_TRUE(answers.asked.empty());
+    Frame().OutputBar()->SetSelection(Frame().OutputBar()->FindPage(Frame().RunOutput()));
+    SaveScreenshot(Screenshot(&Frame()), "ide_run_signal");
+}
+
 // Stopped from the menu, and then again by the frame's close.
 TEST(CompileCommands, StopEndsAProgramThatLoops)
 {
@@ -168,7 +188,7 @@ TEST(CompileCommands, StopEndsAProgramThatLoops)
         PressKey(WXK_F5);
         // Both processes write "1" and a line end; on a loaded machine their
         // writes may interleave ("11\n\n").
-        ASSERT_TRUE(PumpFor(90, [] {
+        ASSERT_TRUE(PumpUntil([] {
             std::string text = Frame().RunOutput()->GetValue().utf8_string();
             std::sort(text.begin(), text.end());
             return text == "\n\n11";
@@ -182,7 +202,7 @@ TEST(CompileCommands, StopEndsAProgramThatLoops)
             break;
         }
         PressKey(WXK_F5, wxMOD_SHIFT);
-        ASSERT_TRUE(PumpFor(10, [] { return !JobRunning(); }));
+        ASSERT_TRUE(PumpUntil([] { return !JobRunning(); }));
         Pump(10);
         EXPECT_TRUE(Enabled(ID_RUN));
         const CompileResultModel& rows = Frame().CompileList()->Model();
@@ -235,7 +255,7 @@ TEST(CompileCommands, TypingGoesOnInTheDocumentAfterEachCommand)
         SCOPED_TRACE(keys);
         const CCompileJob* before = wxGetApp().Bench().CompileJob();
         PressKeys(editor, keys);
-        ASSERT_TRUE(PumpFor(90, [&] { return wxGetApp().Bench().CompileJob() != before && !JobRunning(); }));
+        ASSERT_TRUE(PumpUntil([&] { return wxGetApp().Bench().CompileJob() != before && !JobRunning(); }));
         Pump(10);
         EXPECT_TRUE(pad.HasEditorFocus());
         TypeKeys(editor, " ");

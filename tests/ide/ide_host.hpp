@@ -11,6 +11,7 @@
 
 #include "ide/wx/app.hpp"
 #include "ide/wx/main_frame.hpp"
+#include "tests/support/patience.hpp"
 
 namespace ide::test {
 
@@ -31,20 +32,15 @@ struct Answers {
 bool Start(const std::vector<std::string>& args, Answers& answers, bool keepSplash = false);
 CMainFrame& Frame();
 void Pump(int rounds = 4);
-// Pumps until `done` holds or about two seconds have passed.
+// Pumps until `done` holds: input from the X server, a compiler's job and
+// a thread's reports arrive when they arrive, later on a busy machine. Gives
+// up only after the test's patience (patience.hpp), for a failure that says
+// what did not come.
 template <typename F>
 bool PumpUntil(F done)
 {
-    for (int i = 0; i < 400 && !done(); ++i)
-        Pump(1);
-    return done();
-}
-// Pumps until `done` holds or `seconds` have passed; for waits on a compiler.
-template <typename F>
-bool PumpFor(int seconds, F done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end)
+    const auto giveUp = std::chrono::steady_clock::now() + quv::test::kPatience;
+    while (!done() && std::chrono::steady_clock::now() < giveUp)
         Pump(1);
     return done();
 }

@@ -4,6 +4,7 @@
 // the keys xdotool presses. Where no such window manager can run, a test says
 // so and skips.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "tests/ide/own_display.hpp"
 #include "tool_run.hpp"
 
+struct _XDisplay;
+
 namespace ide::test {
 
 class IdeProcessTest : public ::testing::Test {
@@ -21,21 +24,39 @@ protected:
     static const int kScreenWidth = 1024, kScreenHeight = 768;
 
     void SetUp() override;
+    ~IdeProcessTest() override;
 
     // Starts quvbench in `folder` with `args` (quoted for the shell) and waits
     // until its frame shows alone (the splash gone: a key pressed while it is
     // up would end it and do nothing else). The frame's window, empty when it
-    // did not show.
-    std::string StartIde(const std::string& folder, const std::string& args);
+    // did not show. What it writes on its terminal goes to `terminal`.
+    std::string StartIde(const std::string& folder, const std::string& args,
+                         const std::string& terminal = "/dev/null");
     bool Xdotool(const std::string& args);
     // The windows of the IDE that are shown.
     std::vector<std::string> ShownWindows();
-    // Whether the IDE runs a process (nmake, the compilers, the program, the run's keeper).
-    bool RunsChildren();
-    // Whether the IDE's processes end within a minute. Between make and the
-    // program nothing may run for a moment: a run is over once nothing has
-    // run for a while.
+    // The window that has the X server's input focus.
+    std::string FocusedWindow();
+    // Waits until the IDE has handled every X event that reached it before
+    // (the keys and clicks pressed so far among them), through a ping of the
+    // window manager's kind to its frame, which the toolkit answers from its
+    // main loop once the events queued before it are dispatched; false when
+    // no answer came. Through `window` where given, a window of the IDE's.
+    bool Handled(const std::string& window = "");
+    // Whether the IDE runs a job: a thread of its own besides the main one
+    // and the one that runs the windows (the toolkit names its threads, the
+    // IDE's bear the program's name), or a process (nmake, the compilers,
+    // the program, the run's keeper).
+    bool Busy();
+    // Whether the IDE's job ends: its processes and the thread that runs them.
     bool ChildrenEnd();
+    // Waits until a key pressed now reaches the frame and does what it says:
+    // the frame is active with the input focus, every event before is
+    // handled and no job runs (a key pressed while a job still ends does
+    // nothing). False, after a failure that says what did not come, when it
+    // was not so within the test's patience. The same for another window of
+    // the IDE's (a dialog) where given.
+    bool ReadyForKeys(const std::string& window = "");
     // 文件 → 打开工程... (the sixth item of the file menu while a document is
     // open), then the project's full name in the file dialog's location
     // field; false when no dialog came or it stayed.
@@ -43,14 +64,25 @@ protected:
     // 文件 → 最近打开的工程... (the last item of the file menu but one) → its
     // first entry; false when the menu did not come or stayed.
     bool OpenRecentProject(const std::string& frame);
-    // Presses `key` until `done` holds: a key pressed while a job still ends,
-    // or before the IDE has taken in what came before, does nothing.
+    // Presses `key` on the ready frame until `done` holds once the job it
+    // started has ended. The key is pressed again only where the IDE took it
+    // while ready, ended what it started and shows no effect.
     template <typename F>
     bool PressUntil(const std::string& key, F done)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!ReadyForKeys())
+                return false;
+            if (done())
+                return true;
             Xdotool("key " + key);
-            if (Within(40, done))
+            if (!Handled())
+                return false;
+            if (!ChildrenEnd()) {
+                ADD_FAILURE() << "the job " << key << " started did not end";
+                return false;
+            }
+            if (done())
                 return true;
         }
         return false;
@@ -70,6 +102,18 @@ protected:
     // The environment quvbench starts with, for the shell.
     std::string environment;
     Started ide;
+
+private:
+    // The IDE's frame, as StartIde found it.
+    std::string frame_;
+    // A connection of the test's own to the display, for the pings.
+    _XDisplay* x_ = nullptr;
+    long pings_ = 0;
+    // Windows the window manager does not manage (menus, a completion's
+    // list) that are mapped, and how often one came or went, as the events
+    // that Handled reads tell.
+    std::set<unsigned long> popups_;
+    int popupChanges_ = 0;
 };
 
 } // namespace ide::test

@@ -303,7 +303,10 @@ TEST(Rows, ArriveInOrderFromAWorkerThread)
 }
 
 // A job that keeps posting rows until it is stopped, and notes whether the
-// panes still stood when it was.
+// panes still stood when it was. It posts the next rows once the frame has
+// taken in the last: a thread that posted on a clock of its own could post
+// faster than a sanitized frame on a busy machine takes them, and the frame
+// would never be done with its queue.
 class StandInWorker : public Worker {
 public:
     explicit StandInWorker(CMainFrame* frame) : frame_(frame)
@@ -316,8 +319,10 @@ public:
             while (!stop_) {
                 PostCompileRow(frame_, CompileRow::Text("job", "row"));
                 PostMakeBytes(frame_, "x");
-                ++posted;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                const int mine = ++posted;
+                frame_->CallAfter([this, mine] { taken = mine; });
+                while (!stop_ && taken < mine)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
     }
@@ -344,6 +349,7 @@ public:
 private:
     CMainFrame* frame_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> taken{0};
     std::thread thread_;
 };
 

@@ -135,7 +135,7 @@ TEST(KeepWork, ReplaceInFilesReloadsOpenEditorsAndLeavesUnsavedOnesAlone)
     ASSERT_TRUE(PumpUntil([&] { return FirstLine(editedDoc).rfind("zz", 0) == 0; }));
 
     wxGetApp().StartFindJob(std::make_unique<QuvFindJob>(1, "Int", "Long", "*.e", TestFolder(), 1, 0, 0, 0));
-    ASSERT_TRUE(PumpFor(30, [&] {
+    ASSERT_TRUE(PumpUntil([&] {
         const LookupResultModel& rows = Frame().FindList()->Model();
         return wxGetApp().Bench().findBusy == 0 && rows.Count() > 0 &&
                rows.Entry(rows.Count() - 1).Shown().find("结束") != std::string::npos;
@@ -191,7 +191,7 @@ TEST(KeepWork, AProjectWithRelativeNamesOpensBuildsAndRunsFromTheIde)
 
     FocusEditor(OnlyDocument());
     XKeys("key F5");
-    ASSERT_TRUE(PumpFor(90, [] {
+    ASSERT_TRUE(PumpUntil([] {
         return !JobRunning() && Frame().RunOutput()->GetValue().utf8_string() == "1\n4\n9\n16\n25\n";
     })) << Frame().RunOutput()->GetValue().utf8_string();
     EXPECT_TRUE(answers.asked.empty());
@@ -224,7 +224,7 @@ TEST(KeepWork, OutputWithoutEndLeavesThePanesBounded)
     Frame().SetFocus();
     Pump();
     XKeys("key F5");
-    ASSERT_TRUE(PumpFor(110, [&] { return !JobRunning() && ended(Frame().MakeOutput()) && ended(Frame().RunOutput()); }));
+    ASSERT_TRUE(PumpUntil([&] { return !JobRunning() && ended(Frame().MakeOutput()) && ended(Frame().RunOutput()); }));
     SaveScreenshot(Screenshot(&Frame()), "ide_bounded_output");
     for (CToolOutputView* pane : {static_cast<CToolOutputView*>(Frame().MakeOutput()),
                                   static_cast<CToolOutputView*>(Frame().RunOutput())}) {

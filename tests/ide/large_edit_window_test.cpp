@@ -46,7 +46,7 @@ TEST(LargeEdits, EachPaintsOnceWhateverTheLinesAndLeavesTheRightText)
     quvpad::ColorEditWnd* sourceEditor = EditorIn(PadOf(source).GetWindow());
     ASSERT_NE(sourceEditor, nullptr);
     PressKeys(*sourceEditor, "ctrl+a ctrl+c ctrl+n");
-    ASSERT_TRUE(PumpFor(30, [&] {
+    ASSERT_TRUE(PumpUntil([&] {
         CQuvBenchView* view = ViewOf(wxGetApp().DocManager()->GetCurrentDocument());
         return view && view->GetDocument() != source && PadOf(view->GetDocument()).HasEditorFocus();
     }));
@@ -74,7 +74,7 @@ TEST(LargeEdits, EachPaintsOnceWhateverTheLinesAndLeavesTheRightText)
         {
             PaintCounter editorPaints(editor), statusPaints(status);
             PressKeys(editor, step.keys);
-            ASSERT_TRUE(PumpFor(60, [&] {
+            ASSERT_TRUE(PumpUntil([&] {
                 return PadOf(doc).GetTextSize() == step.lines && StatusPosition() == step.position;
             })) << at << ": " << PadOf(doc).GetTextSize() << " lines, " << StatusPosition();
             Pump(40);

@@ -1,8 +1,11 @@
 // For tests that run quvbench itself, as a user starts it: an X display of
 // the test's own (Xvfb) with openbox on it, programs started in the
-// background, and waits that poll for what the test expects.
+// background, and waits that poll for what the test expects (patience.hpp).
 #pragma once
 #include <string>
+
+#include "tests/support/patience.hpp"
+#include "tool_run.hpp"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -16,8 +19,10 @@ struct Started {
     int status = 0;
     ~Started() { End(); }
     void End();
-    // Whether it ended by itself within about `rounds` tenths of a second.
-    bool Ended(int rounds);
+    // Whether it has ended by itself.
+    bool Ended();
+    // Waits for its end; false when it did not come within the test's patience.
+    bool Ends();
 };
 
 // Starts `command` through the shell in a process group of its own, its
@@ -26,17 +31,7 @@ void Start(Started& started, const std::string& command, int out = -1);
 
 bool Installed(const std::string& program);
 
-// Polls `check` about ten times a second, at most `rounds` times.
-template <typename F>
-bool Within(int rounds, F check)
-{
-    for (int i = 0; i < rounds; ++i) {
-        if (check())
-            return true;
-        ::usleep(100000);
-    }
-    return check();
-}
+using quv::test::Eventually;
 
 // Xvfb of the given size with openbox on it, both ended when the object goes.
 class OwnDisplay {
@@ -48,9 +43,18 @@ public:
     const std::string& Name() const { return name_; }
     // "DISPLAY=:N ", to put before a command.
     std::string Env() const { return "DISPLAY=" + name_ + " "; }
+    // Waits until the window manager has handled every event that reached it
+    // before (keys and clicks it takes for itself among them): it answers a
+    // request for the frame extents of a window of the test's own, in turn.
+    // False when no answer came.
+    bool WindowManagerHandled();
 
 private:
-    // Declared in the order they start: the window manager ends before its display.
+    std::string OpenOnce(int width, int height);
+
+    // Declared in the order they start: the window manager ends before its
+    // display, and its folder after it.
+    TempFolder wmHome_{"quv-openbox-"};
     Started xvfb_;
     Started wm_;
     std::string name_;

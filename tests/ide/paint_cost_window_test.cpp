@@ -70,8 +70,10 @@ TEST(PaintCost, AKeyDrawsItsLinesAndAMouseMoveNone)
         const long paints = editor.ChangedPaints();
         step.input();
         ASSERT_TRUE(PumpUntil(step.done)) << step.what;
-        // Whatever the key or the move set going (the scroll bars, the
+        // The paint the step asks for comes when the toolkit's frame comes;
+        // then whatever the key or the move set going (the scroll bars, the
         // status bar, a blinking caret) has come and gone.
+        PumpUntil([&] { return editor.ChangedPaints() - paints >= step.paints; });
         Pump(60);
         EXPECT_LE(editor.LinesPainted() - drawn, step.most) << step.what << " in a view of " << visible << " lines";
         EXPECT_EQ(editor.ChangedPaints() - paints, step.paints) << step.what;

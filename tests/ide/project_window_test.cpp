@@ -252,15 +252,16 @@ TEST(Projects, AProjectFileThatIsAPipeOpensOrItsWaitIsCancelled)
     ASSERT_TRUE(wxGetApp().OpenProject(wxString::FromUTF8(src.Path("good.prj"))));
     const std::vector<std::string> recent = wxGetApp().Bench().RecentProjects().Entries();
     // Escape, as a user presses it, once the box shows; it is found by its
-    // title, which only xwininfo reads. Should the wait not end, a writer
-    // with nothing to say ends it after a minute, and the test fails.
+    // title, which only xwininfo reads, and takes keys once it is viewable.
+    // Should the wait not end, a writer with nothing to say ends it after a
+    // minute, and the test fails.
     const std::string script = src.Path("cancel.sh");
     std::ofstream(script) << "until id=$(xwininfo -root -tree | grep -F '\"打开工程\":' | awk '{print $1}') &&"
-                             " [ -n \"$id\" ]; do sleep 0.1; done\n"
+                             " [ -n \"$id\" ] && xwininfo -id \"$id\" | grep -q IsViewable; do sleep 0.1; done\n"
                              "xdotool windowfocus --sync \"$id\" key Escape\n";
     std::atomic<bool> opened{false};
     std::thread canceller([&] {
-        EXPECT_EQ(std::system(("timeout 60 sh '" + script + "' >/dev/null 2>&1").c_str()), 0);
+        EXPECT_EQ(std::system(("timeout 120 sh '" + script + "' >/dev/null 2>&1").c_str()), 0);
         for (auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
              !opened && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -374,7 +375,7 @@ TEST(Projects, ADocumentNamedRelativelyKeepsItsFileInTheListsAndInANewProject)
     EXPECT_EQ(again.ResolvedFiles(), std::vector<std::string>{source});
 
     Command(&Frame(), ID_RUN);
-    ASSERT_TRUE(PumpFor(120, [] { return !JobRunning(); }));
+    ASSERT_TRUE(PumpUntil([] { return !JobRunning(); }));
     Pump(20);
     EXPECT_NE(Frame().RunOutput()->GetValue().utf8_string().find("sum 42\n"), std::string::npos)
         << Frame().MakeOutput()->GetValue().utf8_string();

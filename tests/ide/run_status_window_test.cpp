@@ -31,11 +31,12 @@ const char kPrinter[] =
     "            LB = m => || [ t(%Inp/ Step | n); u(%Inp/ Step | n) ];\n"
     "            LB = e => $OLB = RETURN\n        ]\n    ]\n].\n";
 
-// The program's own event loop, run until `done` holds or `seconds` passed;
-// nothing is dispatched for it beyond what the loop itself does.
-bool RunLoopUntil(int seconds, const std::function<bool()>& done)
+// The program's own event loop, run until `done` holds (or the test's
+// patience is over); nothing is dispatched for it beyond what the loop
+// itself does.
+bool RunLoopUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto end = std::chrono::steady_clock::now() + quv::test::kPatience;
     wxGUIEventLoop loop;
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -69,7 +70,7 @@ TEST(RunStatus, TheCaretPaneFollowsKeysAndClicksWhileARunPrints)
     ASSERT_NE(editor, nullptr);
     FocusEditor(doc);
     PressKey(WXK_F5);
-    ASSERT_TRUE(RunLoopUntil(90, [] { return !JobRunning() || Frame().RunOutput()->GetLastPosition() > 0; }))
+    ASSERT_TRUE(RunLoopUntil([] { return !JobRunning() || Frame().RunOutput()->GetLastPosition() > 0; }))
         << "the program's output did not come";
     ASSERT_TRUE(JobRunning());
 
@@ -87,14 +88,14 @@ TEST(RunStatus, TheCaretPaneFollowsKeysAndClicksWhileARunPrints)
         step.act();
         // The caret moves at once; the pane shows it at the end of the event
         // that moved it, with the output still coming.
-        EXPECT_TRUE(RunLoopUntil(10, [&] { return Position(view).rfind(step.caret, 0) == 0; })) << Position(view);
-        EXPECT_TRUE(RunLoopUntil(10, [&] { return StatusPosition() == Position(view); }))
+        EXPECT_TRUE(RunLoopUntil([&] { return Position(view).rfind(step.caret, 0) == 0; })) << Position(view);
+        EXPECT_TRUE(RunLoopUntil([&] { return StatusPosition() == Position(view); }))
             << StatusPosition() << " shown, the caret at " << Position(view);
         EXPECT_TRUE(JobRunning());
     }
     EXPECT_TRUE(doc->IsModified());
     PressKey(WXK_F5, wxMOD_SHIFT);
-    ASSERT_TRUE(RunLoopUntil(10, [] { return !JobRunning(); }));
+    ASSERT_TRUE(RunLoopUntil([] { return !JobRunning(); }));
     SaveScreenshot(Screenshot(&Frame()), "ide_run_status");
     doc->Modify(false);
 }

@@ -2,8 +2,10 @@
 // address-space limit of 1 GiB, where no thread whose stack followed the
 // stack limit fits (the IDE's own, the process runner's, the toolkit's), and
 // no thread at all (quv_no_threads has the kernel refuse them, as a used-up
-// process limit does). Under openbox on an X display of the test's own.
+// process limit does); small stack limits, and address-space limits the IDE
+// fits in. Under openbox on an X display of the test's own.
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -59,5 +61,61 @@ TEST_F(ShellLimits, WithoutThreadsTheIdeSaysSoAndEnds)
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.out.rfind("quvbench: the system gives no thread to start with: ", 0), 0u) << r.out;
 }
+
+// A shell's limits the IDE runs under. (Those it does not fit in are told
+// before the toolkit starts: error_log_test.cpp.)
+struct Limits {
+    const char* name;
+    // For the shell, before it starts quvbench.
+    const char* ulimit;
+};
+
+void PrintTo(const Limits& limits, std::ostream* out)
+{
+    *out << limits.name;
+}
+
+class SmallLimits : public IdeProcessTest, public testing::WithParamInterface<Limits> {};
+
+TEST_P(SmallLimits, TheIdeShowsItsWindowAndItsMenus)
+{
+    const Limits& limits = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (std::string(limits.ulimit).find("v ") != std::string::npos)
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    environment += std::string("sh -c '") + limits.ulimit + " && exec \"$0\" \"$@\"' ";
+    const std::string terminal = home / "terminal";
+    fs::copy_file(QUV_EXAMPLES_DIR "/hello/hello.e", home / "hello.e");
+    const std::string frame = StartIde(home.path, "hello.e", terminal);
+    ASSERT_FALSE(frame.empty()) << "the IDE did not show its frame alone";
+    // The windows take keys: a menu opens.
+    bool menu = false;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        ASSERT_TRUE(ReadyForKeys());
+        Xdotool("key alt+f");
+        ASSERT_TRUE(Handled());
+        menu = ShownWindows().size() == 2;
+    }
+    EXPECT_TRUE(menu) << "the file menu did not open";
+    Keep(SettledScreen(), std::string("shell_limits_") + limits.name);
+    Xdotool("key Escape");
+    ASSERT_TRUE(Quit(frame)) << "quvbench did not end on Alt+F4";
+    EXPECT_TRUE(WIFEXITED(ide.status) && WEXITSTATUS(ide.status) == 0) << ide.status;
+    EXPECT_EQ(readFile(terminal), "");
+}
+
+const Limits kLimits[] = {
+    // The icons' loaders alone need more stack than these.
+    {"stack_of_64_kib", "ulimit -s 64"},
+    {"stack_of_96_kib", "ulimit -s 96"},
+    {"address_space_of_512_mib", "ulimit -v 524288"},
+    {"both", "ulimit -s 64 && ulimit -v 524288"},
+    // The soft limit is raised as far as the IDE needs.
+    {"soft_address_space_of_200_mib_under_a_hard_one_of_1_gib", "ulimit -Sv 204800 && ulimit -Hv 1048576"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, SmallLimits, testing::ValuesIn(kLimits),
+                         [](const testing::TestParamInfo<Limits>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,7 +56,7 @@ void AfterEarlierClicks()
     if (interval <= 0)
         interval = 400;
     const auto free = lastPress + std::chrono::milliseconds(2 * interval + 50);
-    PumpFor(60, [&] { return std::chrono::steady_clock::now() >= free; });
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= free; });
 }
 
 void Click(wxWindow& window, const wxPoint& client, const std::string& clicks)
@@ -103,9 +103,12 @@ void TypeKeys(wxWindow& window, const std::string& text)
 
 void WhileModal(const std::function<void()>& open, const std::vector<ModalStep>& steps)
 {
-    // Ticks of the timer, which also runs inside the dialog's own event loop;
-    // the bounds only end a test whose keys never arrive.
-    const int kFocusTicks = 250, kGiveUpTicks = 750;
+    // Ticks of the timer, which also runs inside the dialog's own event loop.
+    // A dialog whose focus wx cannot see gets the keys after kFocusTicks;
+    // the test's patience only ends a test whose keys never arrive.
+    const int kFocusTicks = 250;
+    const auto giveUp = std::chrono::steady_clock::now() + quv::test::kPatience;
+    const auto late = [&] { return std::chrono::steady_clock::now() > giveUp; };
     wxTimer timer;
     int ticks = 0;
     size_t next = 0;
@@ -125,7 +128,7 @@ void WhileModal(const std::function<void()>& open, const std::vector<ModalStep>&
             }
             if (raised && (HasFocusInside(*dialog) || ticks > kFocusTicks))
                 shown = dialog;
-            else if (ticks > kGiveUpTicks)
+            else if (late())
                 timer.Stop();
             if (!shown)
                 return;
@@ -134,7 +137,7 @@ void WhileModal(const std::function<void()>& open, const std::vector<ModalStep>&
             timer.Stop();
             return;
         }
-        if (ticks > kGiveUpTicks) {
+        if (late()) {
             cancelled = true;
             timer.Stop();
             dialog->EndModal(wxID_CANCEL);

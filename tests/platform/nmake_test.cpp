@@ -330,8 +330,9 @@ TEST_F(Nmake, AFailedOrStoppedCommandTakesTheTargetItTouched) {
 }
 
 // A link that fails leaves the program that was there; one that succeeds
-// puts the new program in its place. Neither leaves a file of its own beside
-// it, and the leftover of a link that was killed without a word goes too.
+// puts the new program in its place, with its record. Neither leaves a file
+// of its own beside it but the record, and the leftover of a link that was
+// killed without a word goes too.
 TEST_F(Nmake, ALinkReplacesTheProgramOnlyWhenItSucceeds) {
     const pid_t gone = fork();
     if (gone == 0)
@@ -342,9 +343,12 @@ TEST_F(Nmake, ALinkReplacesTheProgramOnlyWhenItSucceeds) {
         const char* source;
         int status;
         const char* program;  // null: the new one
+        std::vector<std::string> files;
     } cases[] = {
-        {"an undefined function", "int missing();\nint main() { return missing(); }\n", 1, "old program"},
-        {"a whole program", "int main() { return 7; }\n", 0, nullptr},
+        {"an undefined function", "int missing();\nint main() { return missing(); }\n", 1, "old program",
+         {"main.cpp", "main.obj", "main.obj.record", "prog.exe"}},
+        {"a whole program", "int main() { return 7; }\n", 0, nullptr,
+         {"main.cpp", "main.obj", "main.obj.record", "prog.exe", "prog.exe.record"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,7 +367,7 @@ TEST_F(Nmake, ALinkReplacesTheProgramOnlyWhenItSucceeds) {
         for (const auto& entry : fs::directory_iterator(dir))
             files.push_back(entry.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, (std::vector<std::string>{"main.cpp", "main.obj", "prog.exe"}));
+        EXPECT_EQ(files, c.files);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/toolchain/precompiled_header.hpp"
 #include "platform/toolchain/precompiled_maker.hpp"
 #include "platform/toolchain/precompiled_record.hpp"
+#include "platform/toolchain/tool_steps.hpp"
 #include "tool_run.hpp"
 
 namespace fs = std::filesystem;
@@ -69,41 +70,85 @@ TEST(PrecompiledHeader, TheToolChainsHeaderIsMadeWithTheMakefilesOptions) {
 }
 
 // A make that failed is not tried again at every build: only once what it
-// reads changed, or the disk has room for a .gch more than it had then.
+// reads changed, or, where it failed for want of room, once the disk has room
+// for a .gch more than it had then. The room of a disk others share comes and
+// goes: a make that failed otherwise is not tried again for more room.
 TEST(PrecompiledHeader, AFailedMakeIsTriedAgainOnlyWhenItsInputsOrTheRoomChanged) {
     TempFolder dir("quv_pch_");
-    const std::string folder = dir / "pch";
+    const unsigned long long room = toolchain::PrecompiledMaker::kRoomForAMake;
+    const auto freeMiB = [&] {
+        struct statvfs disk;
+        return statvfs(dir.path.c_str(), &disk) == 0
+                   ? static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >> 20
+                   : 0ULL;
+    };
+    if (freeMiB() < 16 * room)
+        GTEST_SKIP() << "too little room on the disk to tell more room from less";
+    // A g++ that tells its include folders as g++ does, then fails with `words`.
+    const auto failingGxx = [&](const std::string& name, const std::string& words) {
+        const std::string path = dir / name;
+        std::ofstream(path) << "#!/bin/sh\nfor a; do [ \"$a\" = -E ] && exec '" QUV_GXX "' \"$@\"; done\n"
+                            << "echo \"" << words << "\" >&2\nexit 1\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    const struct {
+        const char* name;
+        std::string gxx;
+        bool forWantOfRoom;
+    } cases[] = {
+        {"g++ tells no include folders", "/bin/false", false},
+        {"a header not found", failingGxx("missing", "quv.hpp:1:10: fatal error: next.h: No such file or directory"),
+         false},
+        {"a full disk", failingGxx("full", "fatal error: cannot write PCH file: No space left on device"), true},
+    };
     const std::vector<std::string> options = {"-std=gnu++17"};
     const std::string header = "#pragma once\n";
-    // A g++ that tells no include folders: the make fails before g++ reads a header.
-    const std::string gxx = "/bin/false";
-    {
-        toolchain::PrecompiledMaker maker(folder);
-        ASSERT_TRUE(maker.lock(false));
-        std::string error;
-        EXPECT_EQ(maker.start(gxx, header, options, -1, error), 0);
-        EXPECT_FALSE(error.empty());
-    }
-    toolchain::PrecompiledMaker later(folder);
-    EXPECT_TRUE(later.failedAlike(gxx, header, options));
-    EXPECT_FALSE(later.failedAlike(gxx, header + "// changed\n", options));
-    EXPECT_FALSE(later.failedAlike(gxx, header, {"-std=gnu++20"}));
-    EXPECT_FALSE(later.failedAlike("/bin/true", header, options));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / ("pch" + std::to_string(n++));
+        // Room others' files hold while the make fails, and let go of later.
+        const std::string held = dir / "held";
+        const int fd = open(held.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const bool holding = fallocate(fd, 0, 0, static_cast<off_t>(4 * room) << 20) == 0;
+        close(fd);
+        {
+            toolchain::PrecompiledMaker maker(folder);
+            ASSERT_TRUE(maker.lock(false));
+            std::string error;
+            const int output = toolchain::stepOutputFile();
+            ASSERT_GE(output, 0);
+            const pid_t pid = maker.start(c.gxx, header, options, output, error);
+            int exitCode = 0;
+            if (pid != 0)
+                toolchain::awaitStep(pid, exitCode);
+            EXPECT_FALSE(pid != 0 && maker.finish(exitCode, error));
+            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(maker.failedForWantOfRoom(), c.forWantOfRoom);
+            close(output);
+        }
+        toolchain::PrecompiledMaker later(folder);
+        EXPECT_TRUE(later.failedAlike(c.gxx, header, options));
+        EXPECT_FALSE(later.failedAlike(c.gxx, header + "// changed\n", options));
+        EXPECT_FALSE(later.failedAlike(c.gxx, header, {"-std=gnu++20"}));
+        EXPECT_FALSE(later.failedAlike("/bin/true", header, options));
 
-    // The mark holds the MiB free when the make failed.
-    std::string mark;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().rfind("quv.hpp.failed-", 0) == 0)
-            mark = entry.path().string();
-    ASSERT_FALSE(mark.empty());
-    struct statvfs disk;
-    ASSERT_EQ(statvfs(folder.c_str(), &disk), 0);
-    const unsigned long long freeNow = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >> 20;
-    if (freeNow < 4 * toolchain::PrecompiledMaker::kRoomForAMake)
-        GTEST_SKIP() << "too little room on the disk to tell more room from less";
-    const std::string sum = mark.substr(0, mark.rfind('-'));
-    fs::rename(mark, sum + "-" + std::to_string(freeNow - 3 * toolchain::PrecompiledMaker::kRoomForAMake));
-    EXPECT_FALSE(later.failedAlike(gxx, header, options)) << "the disk has more room now";
+        // The disk has more room now: the held room let go, and a mark that
+        // holds the MiB free when the make failed made to hold less.
+        fs::remove(held);
+        if (!holding && !c.forWantOfRoom)
+            continue;  // a file system that sets no room aside: no more room to tell
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::size_t sum = std::string("quv.hpp.failed-").size(), free = name.find('-', sum);
+            if (name.rfind("quv.hpp.failed-", 0) == 0 && free != std::string::npos)
+                fs::rename(entry.path(), folder + "/" + name.substr(0, free) + "-" +
+                                             std::to_string(freeMiB() - 3 * room));
+        }
+        EXPECT_EQ(later.failedAlike(c.gxx, header, options), !c.forWantOfRoom);
+    }
 }
 
 class PrecompiledCompile : public ::testing::Test {

@@ -15,9 +15,11 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <thread>
 
+#include "patience.hpp"
 #include "platform/process_runner.hpp"
 #include "process_tree.hpp"
 #include "tool_run.hpp"
@@ -25,6 +27,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A run ends at once, or within a grace of the runner's; one that waits for
+// what the program left (which sleeps far longer) lasts beyond the test's
+// patience.
+const double kPatienceSeconds = std::chrono::duration<double>(quv::test::kPatience).count();
 
 struct ChildRun {
     platform::ChildResult result;
@@ -50,16 +57,13 @@ ChildRun runScript(const std::string& script, platform::ChildControl& control,
 
 // Ended: no such process, or one that only waits to be reaped.
 bool gone(pid_t pid) {
-    for (int i = 0; i < 200; ++i) {
+    return quv::test::Eventually([pid] {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string text;
         std::getline(stat, text);
         const size_t close = text.rfind(')');
-        if (kill(pid, 0) != 0 || (close != std::string::npos && text.compare(close, 3, ") Z") == 0))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return kill(pid, 0) != 0 || (close != std::string::npos && text.compare(close, 3, ") Z") == 0);
+    });
 }
 
 struct StreamCase {
@@ -67,15 +71,18 @@ struct StreamCase {
     const char* script;
     std::string bytes;
     int exitCode;
+    int signal;
 };
 
 TEST(ProcessRunner, DeliversEveryByteAndTheExitCode) {
     const StreamCase cases[] = {
-        {"standard error interleaved", "printf a; printf b >&2; printf c; printf d >&2", "abcd", 0},
-        {"0xFF is a byte like any other", "printf 'x\\377y\\377'; exit 5", "x\xffy\xff", 5},
-        {"standard input is at its end", "cat; echo done", "done\n", 0},
-        {"exit code 3", "echo out; exit 3", "out\n", 3},
-        {"ended by its own signal", "kill -TERM $$", "", 128 + SIGTERM},
+        {"standard error interleaved", "printf a; printf b >&2; printf c; printf d >&2", "abcd", 0, 0},
+        {"0xFF is a byte like any other", "printf 'x\\377y\\377'; exit 5", "x\xffy\xff", 5, 0},
+        {"standard input is at its end", "cat; echo done", "done\n", 0, 0},
+        {"exit code 3", "echo out; exit 3", "out\n", 3, 0},
+        {"ended by its own signal", "kill -TERM $$", "", 128 + SIGTERM, SIGTERM},
+        {"a division by zero", "kill -FPE $$", "", 128 + SIGFPE, SIGFPE},
+        {"an exit status a signal would give", "exit 136", "", 136, 0},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +91,32 @@ TEST(ProcessRunner, DeliversEveryByteAndTheExitCode) {
         EXPECT_TRUE(run.result.started);
         EXPECT_EQ(run.bytes, c.bytes);
         EXPECT_EQ(run.result.exitCode, c.exitCode);
+        EXPECT_EQ(run.result.signal, c.signal);
         EXPECT_EQ(control.childId(), 0);
+        platform::ChildControl plain;
+        const platform::ChildResult r = platform::runPlain({"/bin/sh", "-c", c.script}, plain);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.signal, c.signal);
     }
+}
+
+// The host finds no memory for a byte of the output (a pane that takes in
+// what a program prints without end): the run stops, everything it started
+// ends, and the failure comes back to the caller once the run is over.
+TEST(ProcessRunner, WhatTheHostCannotTakeStopsTheRunAndComesBackAfterIt) {
+    platform::ChildControl control;
+    std::string bytes;
+    EXPECT_THROW(platform::runPiped({"/bin/sh", "-c", "echo $$; exec yes"}, control,
+                                    [&](char c) {
+                                        if (!bytes.empty() && bytes.back() == '\n')
+                                            throw std::bad_alloc();
+                                        bytes += c;
+                                    }),
+                 std::bad_alloc);
+    ASSERT_FALSE(bytes.empty());
+    const pid_t group = static_cast<pid_t>(std::stol(bytes));
+    EXPECT_TRUE(kill(-group, 0) != 0 && errno == ESRCH);
+    EXPECT_EQ(control.childId(), 0);
 }
 
 // More than a pipe holds, with 0xFF all through: nothing is lost and the child never blocks.
@@ -129,7 +160,7 @@ TEST(ProcessRunner, WhatTheChildLeavesBehindEndsWithIt) {
         const char* script;
     } cases[] = {
         {"a fast writer", "#!/bin/sh\necho $$\nyes &\nsleep 0.3\nexit 0\n"},
-        {"a quiet sleeper", "#!/bin/sh\necho $$\nsleep 30 &\nexit 0\n"},
+        {"a quiet sleeper", "#!/bin/sh\necho $$\nsleep 600 &\nexit 0\n"},
         {"one that ignores SIGTERM", "#!/bin/sh\necho $$\n(trap '' TERM; while :; do sleep 1; done) &\nexit 0\n"},
     };
     for (const auto& c : cases) {
@@ -151,7 +182,7 @@ TEST(ProcessRunner, WhatTheChildLeavesBehindEndsWithIt) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         unlink(path.c_str());
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_LT(seconds, 10);
+        EXPECT_LT(seconds, kPatienceSeconds);
         EXPECT_EQ(control.childId(), 0);
         ASSERT_NE(bytes.find('\n'), std::string::npos);
         EXPECT_TRUE(groupGone(firstLineId(bytes)));
@@ -169,19 +200,19 @@ TEST(ProcessRunner, WhatLeftTheGroupEndsWithTheRun) {
         const char* child;
         bool stop;
     } cases[] = {
-        {"a new session", "echo $$ >\"$f.x\"; mv \"$f.x\" \"$f\"; exec sleep 30", false},
+        {"a new session", "echo $$ >\"$f.x\"; mv \"$f.x\" \"$f\"; exec sleep 600", false},
         {"one that ignores SIGTERM",
          "trap \"\" TERM; echo $$ >\"$f.x\"; mv \"$f.x\" \"$f\"; while :; do sleep 1; done", false},
-        {"a session with a child of its own", "sleep 30 & echo $$ $! >\"$f.x\"; mv \"$f.x\" \"$f\"; wait", false},
-        {"a daemon whose parent ended", "(sleep 30 & echo $! >\"$f.x\"; mv \"$f.x\" \"$f\") &", false},
-        {"a new session, then a stop", "echo $$ >\"$f.x\"; mv \"$f.x\" \"$f\"; exec sleep 30", true},
+        {"a session with a child of its own", "sleep 600 & echo $$ $! >\"$f.x\"; mv \"$f.x\" \"$f\"; wait", false},
+        {"a daemon whose parent ended", "(sleep 600 & echo $! >\"$f.x\"; mv \"$f.x\" \"$f\") &", false},
+        {"a new session, then a stop", "echo $$ >\"$f.x\"; mv \"$f.x\" \"$f\"; exec sleep 600", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The file goes before the ids are said: the stop may come at once.
         const std::string script = std::string("f=$(mktemp -u); f=\"$f\" setsid sh -c '") + c.child +
                                    "' & until [ -e \"$f\" ]; do sleep 0.01; done; ids=$(cat \"$f\"); "
-                                   "rm -f \"$f\"; echo \"ids $ids\"; " + (c.stop ? "sleep 30" : "exit 0");
+                                   "rm -f \"$f\"; echo \"ids $ids\"; " + (c.stop ? "sleep 600" : "exit 0");
         platform::ChildControl control;
         std::thread stopper;
         const ChildRun run = runScript(script, control, [&](const std::string& bytes) {
@@ -191,7 +222,7 @@ TEST(ProcessRunner, WhatLeftTheGroupEndsWithTheRun) {
         if (stopper.joinable())
             stopper.join();
         EXPECT_EQ(run.result.exitCode, c.stop ? platform::kStoppedExitCode : 0);
-        EXPECT_LT(run.seconds, 10);
+        EXPECT_LT(run.seconds, kPatienceSeconds);
         const size_t at = run.bytes.find("ids ");
         ASSERT_NE(at, std::string::npos) << run.bytes;
         std::istringstream ids(run.bytes.substr(at + 4));
@@ -226,7 +257,7 @@ TEST(ProcessRunner, AWriterOutsideTheGroupDoesNotHoldTheRun) {
     ASSERT_FALSE(id.empty());
     kill(static_cast<pid_t>(std::stol(id)), SIGKILL);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_LT(seconds, 10);
+    EXPECT_LT(seconds, kPatienceSeconds);
 }
 
 // A stop after the program's end, while what it left still runs, reaches
@@ -256,7 +287,7 @@ TEST(ProcessRunner, AStopAfterTheEndReachesWhatIsLeft) {
     EXPECT_TRUE(childKnown);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(run.result.exitCode, 0);
-    EXPECT_LT(run.seconds, 10);
+    EXPECT_LT(run.seconds, kPatienceSeconds);
     EXPECT_TRUE(groupGone(leader));
     EXPECT_TRUE(control.stop());  // nothing is left to end
 }
@@ -265,7 +296,7 @@ TEST(ProcessRunner, AStopEndsTheChildAndItsChildren) {
     platform::ChildControl control;
     std::atomic<pid_t> grandchild{0};
     std::thread stopper;
-    const ChildRun run = runScript("sleep 20 & echo $!; wait", control, [&](const std::string& bytes) {
+    const ChildRun run = runScript("sleep 600 & echo $!; wait", control, [&](const std::string& bytes) {
         if (bytes.back() == '\n' && !grandchild) {
             grandchild = std::stoi(bytes);
             stopper = std::thread([&] { EXPECT_TRUE(control.stop()); });
@@ -273,7 +304,7 @@ TEST(ProcessRunner, AStopEndsTheChildAndItsChildren) {
     });
     stopper.join();
     EXPECT_EQ(run.result.exitCode, platform::kStoppedExitCode);
-    EXPECT_LT(run.seconds, 10);
+    EXPECT_LT(run.seconds, kPatienceSeconds);
     ASSERT_NE(grandchild, 0);
     EXPECT_TRUE(gone(grandchild));
 }
@@ -289,7 +320,7 @@ TEST(ProcessRunner, AStopKillsWhatIgnoresIt) {
                                    });
     stopper.join();
     EXPECT_EQ(run.result.exitCode, platform::kStoppedExitCode);
-    EXPECT_LT(run.seconds, 10);
+    EXPECT_LT(run.seconds, kPatienceSeconds);
     EXPECT_TRUE(groupGone(firstLineId(run.bytes)));
 }
 
@@ -297,11 +328,13 @@ TEST(ProcessRunner, AStopKillsWhatIgnoresIt) {
 TEST(ProcessRunner, AStopBeforeTheStartEndsTheChildAtOnce) {
     platform::ChildControl control;
     EXPECT_TRUE(control.stop());
-    const ChildRun run = runScript("sleep 20", control);
+    const ChildRun run = runScript("sleep 600", control);
     EXPECT_TRUE(run.result.started);
     EXPECT_EQ(run.result.exitCode, platform::kStoppedExitCode);
-    EXPECT_LT(run.seconds, 10);
-    const platform::ChildResult plain = platform::runPlain({"/bin/sh", "-c", "sleep 20"}, control);
+    EXPECT_LT(run.seconds, kPatienceSeconds);
+    // The shell gives way to the sleep, so that the stop reaches the one
+    // process that holds this test's output open.
+    const platform::ChildResult plain = platform::runPlain({"/bin/sh", "-c", "exec sleep 600"}, control);
     EXPECT_EQ(plain.exitCode, platform::kStoppedExitCode);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -384,6 +385,66 @@ TEST(SafeWrite, ALinkThatLeadsNowhereIsRefusedAndLosesNothing) {
         EXPECT_EQ(namesIn(dir.path), before);
         for (const auto& [link, to] : c.links)
             EXPECT_EQ(linkText(dir.file(link)), to);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that holds the bytes already is left as it is: same inode, same
+// times, so make and the compiler's records see no change. Any other byte,
+// a length that differs, or no file yet has it written; through a link, the
+// file at its end is the one compared.
+TEST(SafeWrite, AFileHoldingTheBytesAlreadyIsLeftWithItsTimes) {
+    const std::string text(200000, 'x');
+    std::string changedInside = text;
+    changedInside[150000] = 'y';
+    const struct {
+        const char* name;
+        const char* old;  // null: no file
+        std::string data;
+        bool written;
+    } cases[] = {
+        {"the same bytes", "same\n", "same\n", false},
+        {"the same long text", nullptr, text, false},
+        {"a byte changed", "same\n", "sane\n", true},
+        {"a line added", "same\n", "same\nmore\n", true},
+        {"cut short", "same\nmore\n", "same\n", true},
+        {"emptied", "same\n", "", true},
+        {"no file yet", nullptr, "new\n", true},
+        {"a byte changed far in", nullptr, changedInside, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder dir;
+        const std::string path = dir.file("a.cpp");
+        if (c.old)
+            put(path, c.old);
+        else if (c.data.size() == text.size())
+            put(path, text);
+        // Times far back, so a write cannot leave the same ones.
+        const struct timespec past[2] = {{1000000, 0}, {1000000, 0}};
+        utimensat(AT_FDCWD, path.c_str(), past, 0);
+        const struct stat before = statOf(path);
+        std::string reason;
+        bool written = !c.written;
+        ASSERT_TRUE(platform::WriteFileIfChanged(path, c.data, reason, &written)) << reason;
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(get(path), c.data);
+        const struct stat after = statOf(path);
+        EXPECT_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                      after.st_ctim.tv_sec == before.st_ctim.tv_sec,
+                  !c.written);
+        EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"a.cpp"});
+
+        // The same through a link, which stays.
+        ASSERT_EQ(symlink("a.cpp", dir.file("link.cpp").c_str()), 0);
+        const struct stat again = statOf(path);
+        ASSERT_TRUE(platform::WriteFileIfChanged(dir.file("link.cpp"), c.data, reason, &written)) << reason;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(statOf(path).st_ctim.tv_nsec, again.st_ctim.tv_nsec);
+        EXPECT_EQ(linkText(dir.file("link.cpp")), "a.cpp");
     }
 }
 

@@ -34,7 +34,9 @@ TEST(Channel, ASynchronousSendWaitsForItsReceiver) {
         c.syn_send(7);
         returned = true;
     });
-    std::this_thread::sleep_for(50ms);
+    // Once a receive would find the value, the sender waits in its send.
+    while (!c.syn_can_recv())
+        std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(returned);
     int v = 0;
     c.syn_recv(&v);

@@ -14,6 +14,7 @@ MarkdownPage ReadMarkdown(const std::string& text)
             if (!inBlock) {
                 page.codeBlocks.emplace_back();
                 page.codeBlockTags.push_back(line.substr(3));
+                page.codeBlockLines.push_back(number);
             }
             inBlock = !inBlock;
         } else if (inBlock) {

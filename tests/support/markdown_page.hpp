@@ -14,6 +14,8 @@ struct MarkdownPage {
     std::vector<std::string> codeBlocks;
     // What each block's opening fence names after its backticks ("sh", "input"), empty where nothing.
     std::vector<std::string> codeBlockTags;
+    // The line of each block's opening fence (from 1), to place it among the text lines.
+    std::vector<int> codeBlockLines;
     // The lines outside the code blocks (tables and headings among them).
     std::vector<MarkdownLine> textLines;
 };

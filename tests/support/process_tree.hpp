@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "patience.hpp"
+
 // A process as it was seen: its id and when it started, so that an id taken
 // again by a later process is not mistaken for it.
 struct SeenProcess {
@@ -25,7 +27,7 @@ std::vector<SeenProcess> descendantsOf(pid_t root);
 // Waits, reaping what has come to this process, until none of `seen` runs (a
 // zombie no longer runs); true when none is left. Gives up after `patience`
 // and kills what is left, so that a failed test leaves nothing running.
-bool allEnd(const std::vector<SeenProcess>& seen, std::chrono::milliseconds patience = std::chrono::minutes(1));
+bool allEnd(const std::vector<SeenProcess>& seen, std::chrono::milliseconds patience = quv::test::kPatience);
 
 // Those of `seen` whose command name (as /proc shows it) is one of `names`.
 std::vector<SeenProcess> named(const std::vector<SeenProcess>& seen, const std::vector<std::string>& names);

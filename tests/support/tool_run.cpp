@@ -70,6 +70,12 @@ std::string underStackLimit(const std::string& limit, const std::string& command
     return allowed ? "ulimit -s " + limit + " && " + command : std::string();
 }
 
+std::string withoutThreads(const std::string& command)
+{
+    static const bool refusalWorks = runCommand(NO_THREADS_PATH " true 2>/dev/null").status == 0;
+    return refusalWorks ? NO_THREADS_PATH " " + command : std::string();
+}
+
 bool becomeNobodyIfRoot()
 {
     const uid_t nobody = 65534;

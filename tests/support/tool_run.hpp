@@ -30,6 +30,11 @@ std::string diagLines(const std::string& toolOut);
 // limit here does not let a child raise its limit so far.
 std::string underStackLimit(const std::string& limit, const std::string& command);
 
+// A shell command that runs `command` where the system gives no new thread,
+// as under a used-up process limit (quv_no_threads); empty where the system
+// cannot be made to refuse threads here.
+std::string withoutThreads(const std::string& command);
+
 // In a child process a test forked: a root process becomes the user nobody,
 // for whom permission bits hold. False where that failed.
 bool becomeNobodyIfRoot();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "patience.hpp"
 #include "tool_run.hpp"
 #include "walk_helpers.hpp"
 
@@ -227,7 +228,8 @@ TEST(CallsTest, NestedParenthesesAreTriedOncePerLevel)
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(t.diagLines, "");
     EXPECT_NE(t.cpp.find("((((1))))"), std::string::npos);
-    EXPECT_LT(took.count(), 30.0);
+    // Tried once per enclosing level, the walk would outlast the test's patience.
+    EXPECT_LT(took, quv::test::kPatience);
 }
 
 }  // namespace

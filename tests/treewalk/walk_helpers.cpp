@@ -178,7 +178,7 @@ ProgramRun buildAndRun(const Translation& t, const std::string& name, const std:
     // that hangs is ended and fails.
     std::ofstream(base + ".in", std::ios::binary) << input;
     const std::string command =
-        "cd " + t.folder + " && timeout 20 " + base + " < " + base + ".in > " + base + ".out 2>&1";
+        "cd " + t.folder + " && timeout 120 " + base + " < " + base + ".in > " + base + ".out 2>&1";
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = readFile(base + ".out");

@@ -10,9 +10,14 @@
 // on indented lines; typeset prints the typeset text when it succeeded; build
 // and run write the output of make and of the program through as it comes.
 // Exit status: 0 when the job made no diagnostic (and, for build and run, make
-// succeeded), 1 when it made any, make failed or the project file could not
-// be loaded, 2 for bad usage (--help and --version exit 0). The program's own
-// exit code shows on standard error, with the driver's report. Whatever the compiler itself writes to
+// succeeded), 1 when it made any, make failed, the project file could not be
+// loaded, the program could not be started or memory ran out, 2 for bad usage
+// (--help and --version exit 0); run exits with the program's own status
+// where it is not 0, 128 plus the signal's number where a signal ended it.
+// The program's exit code shows on standard error, with the driver's report,
+// and after it what the signal means where one ended it. Memory that runs out
+// anywhere ends quvc with the one line "quvc: memory ran out" on standard
+// error. Whatever the compiler itself writes to
 // standard output while the job runs (the parser's banner after a fatal
 // syntax error) goes to standard error, so standard output holds only the
 // lines above.
@@ -42,12 +47,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <streambuf>
 #include <string>
 
 #include "compiler/driver/driver.hpp"
 #include "compiler/parser/parse_thread.hpp"
 #include "platform/thread.hpp"
+#include "tools/common/out_of_memory.hpp"
 #include "tools/common/terminal_text.hpp"
 
 namespace {
@@ -157,13 +164,16 @@ void printChar(char c) {
 
 void startOutput() {}
 
-// Set when the run job got as far as running the program.
-bool programRan = false;
+const char kOutOfMemory[] = "quvc: memory ran out";
 
-void printRunStage(const char* subject, const char* text) {
-    if (std::string(text).rfind("Run executable program ", 0) == 0)
-        programRan = true;
-    printStage(subject, text);
+// quvc run's status: the program's own, 128 plus the signal's number where a
+// signal ended it; 1 where it was not built or could not be started.
+int runStatus(const QUVCompiler& driver) {
+    if (!driver.programEnd || !driver.programEnd->started)
+        return kExitDiagnostics;
+    const int status = driver.programEnd->exitCode;
+    // After a stop quvc ends by the signal that stopped it, before this counts.
+    return status >= 0 && status <= 255 ? status : kExitDiagnostics;
 }
 
 void printMessage(const std::string& text) {
@@ -286,9 +296,8 @@ int runProjectJob(QUVCompiler& driver, const std::string& verb, const std::strin
     } else if (verb == "build") {
         return driver.build(files, projectFile) ? kExitClean : kExitDiagnostics;
     } else {
-        driver.stageText = printRunStage;
         driver.run(files, projectFile);
-        return programRan ? kExitClean : kExitDiagnostics;
+        return runStatus(driver);
     }
     return -1;
 }
@@ -309,9 +318,7 @@ int runJob(QUVCompiler& driver, const std::string& verb, const std::string& file
     return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runQuvc(int argc, char** argv) {
     terminal::convertStandardError();
     findWhereOutputGoes();
     // Never freed: standard error is written through it until the process ends.
@@ -344,10 +351,30 @@ int main(int argc, char** argv) {
     // does: a source too deeply nested is refused at one depth, whatever stack
     // limit quvc was started under. The thread starts with the signals blocked.
     int status = -1;
-    runOnParseStack([&] { status = runJob(driver, verb, file); });
+    bool outOfMemory = false;
+    try {
+        runOnParseStack([&] { status = runJob(driver, verb, file); });
+    } catch (const std::bad_alloc&) {
+        // The job is over, what it held freed: a stop that came first still ends quvc by its signal.
+        outOfMemory = true;
+    }
     stop.finish();
+    if (outOfMemory)
+        terminal::endOutOfMemory(kOutOfMemory);
     if (status >= 0)
         return status;
     out().flush();
     return driver.records().empty() ? kExitClean : kExitDiagnostics;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    terminal::endUncaughtOutOfMemoryWith(kOutOfMemory);
+    platform::shareAllocatorArenasUnderLimit();
+    try {
+        return runQuvc(argc, argv);
+    } catch (const std::bad_alloc&) {
+        terminal::endOutOfMemory(kOutOfMemory);
+    }
 }

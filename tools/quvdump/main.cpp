@@ -6,8 +6,11 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "compiler/parser/parse_thread.hpp"
+#include "tools/common/out_of_memory.hpp"
 #include "tools/common/terminal_text.hpp"
 #include "tools/quvdump/dump_common.hpp"
 #include "tools/quvdump/verbs.hpp"
@@ -45,21 +48,28 @@ int main(int argc, char** argv)
     // buffer instead of passing each piece to stdio. This replaces the
     // streams' buffers, so it comes before standard error gets its converter.
     std::ios_base::sync_with_stdio(false);
+    terminal::endUncaughtOutOfMemoryWith("quvdump: memory ran out");
+    platform::shareAllocatorArenasUnderLimit();
     terminal::convertStandardError();
     if (argc != 3)
         return usage();
     for (const Verb& verb : kVerbs) {
         if (std::strcmp(argv[1], verb.name) != 0)
             continue;
-        // A source that fails while it is read, or memory that runs out,
-        // ends the verb with a line that says so rather than with an abort.
-        // The verb runs on a stack of the program's own size, as a compile
-        // does: a source too deeply nested is refused at one depth, whatever
-        // stack limit quvdump was started under.
+        // A source that fails while it is read, or memory that runs out
+        // (wherever it runs out), ends the verb with a line that says so
+        // rather than with an abort. The verb runs on a stack of the
+        // program's own size, as a compile does: a source too deeply nested
+        // is refused at one depth, whatever stack limit quvdump was started
+        // under.
+        static const std::string outOfMemory = std::string("quvdump: ") + verb.name + " stopped: memory ran out";
+        terminal::endUncaughtOutOfMemoryWith(outOfMemory.c_str());
         try {
             int status = quvdump::kExitStopped;
             runOnParseStack([&] { status = verb.run(argv[2]); });
             return status;
+        } catch (const std::bad_alloc&) {
+            terminal::endOutOfMemory(outOfMemory.c_str());
         } catch (const std::exception& ex) {
             std::cerr << "quvdump: " << verb.name << " stopped: " << ex.what() << '\n';
             return quvdump::kExitStopped;
