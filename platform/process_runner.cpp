@@ -662,6 +662,18 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
             readPipe(out[0], wake[0], onByte, control, readFailure);
         readerDone.set_value();
     }, readerError);
+    // A byte on `wake` ends the reader's wait on the pipe.
+    const auto wakeReader = [&] {
+        const char stop = 1;
+        while (write(wake[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+    };
+    const auto joinReader = [&] {
+        reader.join();
+        close(out[0]);
+        close(wake[0]);
+        close(wake[1]);
+    };
     pid_t pid = 0;
     bool readerLetGo = false;
     ChildResult result;
@@ -706,28 +718,17 @@ ChildResult runPiped(const std::vector<std::string>& argv, ChildControl& control
             close(out[1]);
         if (!readerLetGo)
             readerGo.set_value(false);
-        const char stop = 1;
-        while (write(wake[1], &stop, 1) < 0 && errno == EINTR) {
-        }
-        reader.join();
-        close(out[0]);
-        close(wake[0]);
-        close(wake[1]);
+        wakeReader();
+        joinReader();
         throw;
     }
     // The group is gone, so the pipe closes unless a process that left the
     // group holds it: that one may not hold the run.
     if (pid == 0)
         readerGo.set_value(false);
-    if (pid != 0 && readerEnded.wait_for(kStopGrace) != std::future_status::ready) {
-        const char stop = 1;
-        while (write(wake[1], &stop, 1) < 0 && errno == EINTR) {
-        }
-    }
-    reader.join();
-    close(out[0]);
-    close(wake[0]);
-    close(wake[1]);
+    if (pid != 0 && readerEnded.wait_for(kStopGrace) != std::future_status::ready)
+        wakeReader();
+    joinReader();
     if (readFailure)
         std::rethrow_exception(readFailure);
     return result;

@@ -56,17 +56,6 @@ std::string refused(const std::string& place, const std::string& constant, const
            "!\n  \tsee Line: 4, Col: " + declared + "\n";
 }
 
-// The diagnostics of quvc's output, each with its text.
-std::string diagnostics(const std::string& out)
-{
-    std::istringstream lines(out);
-    std::string line, found;
-    while (std::getline(lines, line))
-        if (line.rfind("stage ", 0) != 0)
-            found += line + "\n";
-    return found;
-}
-
 struct Row {
     const char* what;
     std::string source;
@@ -140,14 +129,14 @@ TEST(ConstantWrites, EveryPlaceThatWritesRefusesAConstantAndTakesAVariable)
         const std::string compile = "cd '" + dir.path + "' && " QUVC_PATH " compile w.e 2>/dev/null";
         RunResult run = runCommand(compile);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(diagnostics(run.out), row.diagnostics) << row.source;
+        EXPECT_EQ(withoutStageLines(run.out), row.diagnostics) << row.source;
 
         std::string variables = row.source;
         variables.replace(variables.find(kConstants), kConstants.size(), kVariables);
         writeBytes(dir / "w.e", variables);
         run = runCommand(compile);
         EXPECT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(diagnostics(run.out), "");
+        EXPECT_EQ(withoutStageLines(run.out), "");
         const std::string gxx = "'" QUV_GXX "' -std=gnu++17 -fsyntax-only -I '" QUV_RUNTIME_DIR "' '" + dir / "w.cpp" +
                                 "' 2>&1";
         const RunResult syntax = runCommand(gxx);

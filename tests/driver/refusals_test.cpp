@@ -44,13 +44,7 @@ std::string diagnostics(const std::string& source)
     {
         std::ofstream(dir / "w.e") << source;
     }
-    const RunResult r = runCommand("cd " + dir.path + " && " + std::string(QUVC_PATH) + " compile w.e 2>/dev/null");
-    std::istringstream lines(r.out);
-    std::string line, found;
-    while (std::getline(lines, line))
-        if (line.rfind("stage ", 0) != 0)
-            found += line + "\n";
-    return found;
+    return withoutStageLines(runCommand("cd " + dir.path + " && " + std::string(QUVC_PATH) + " compile w.e 2>/dev/null").out);
 }
 
 struct Row {

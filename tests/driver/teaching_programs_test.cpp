@@ -335,12 +335,7 @@ std::string Printed(const std::string& program, const std::string& line) {
     std::string source = program;
     source.replace(source.find("@\n"), 2, line);
     writeBytes(dir / "m.e", source);
-    std::istringstream out(runCommand("cd '" + dir.path + "' && " QUVC_PATH " compile m.e 2>/dev/null").out);
-    std::string printed, text;
-    while (std::getline(out, text))
-        if (text.rfind("stage ", 0) != 0)
-            printed += text + "\n";
-    return printed;
+    return withoutStageLines(runCommand("cd '" + dir.path + "' && " QUVC_PATH " compile m.e 2>/dev/null").out);
 }
 
 TEST(LanguagePage, EveryCommonMistakePrintsWhatThePageShows) {

@@ -181,12 +181,10 @@ bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const st
     EXPECT_EQ(frame, frame_);
     std::string box;
     for (int attempt = 0; attempt < 3 && box.empty(); ++attempt) {
-        if (!ReadyForKeys())
+        const std::optional<bool> menu = OpenFileMenu();
+        if (!menu)
             return false;
-        Xdotool("key alt+f");
-        if (!Handled())
-            return false;
-        if (ShownWindows().size() != 2)
+        if (!*menu)
             continue;
         Xdotool("key Down Down Down Down Down Return");
         // The dialog's loop answers once the menu's command has started it;
@@ -233,16 +231,24 @@ bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const st
     return false;
 }
 
+std::optional<bool> IdeProcessTest::OpenFileMenu()
+{
+    if (!ReadyForKeys())
+        return std::nullopt;
+    Xdotool("key alt+f");
+    if (!Handled())
+        return std::nullopt;
+    return ShownWindows().size() == 2;
+}
+
 bool IdeProcessTest::OpenRecentProject(const std::string& frame)
 {
     EXPECT_EQ(frame, frame_);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!ReadyForKeys())
+        const std::optional<bool> menu = OpenFileMenu();
+        if (!menu)
             return false;
-        Xdotool("key alt+f");
-        if (!Handled())
-            return false;
-        if (ShownWindows().size() != 2)
+        if (!*menu)
             continue;
         Xdotool("key End Up Right");
         if (!Handled())

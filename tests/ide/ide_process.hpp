@@ -4,6 +4,7 @@
 // the keys xdotool presses. Where no such window manager can run, a test says
 // so and skips.
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ protected:
     // was not so within the test's patience. The same for another window of
     // the IDE's (a dialog) where given.
     bool ReadyForKeys(const std::string& window = "");
+    // Alt+F on the ready frame: whether the file menu came; nothing where
+    // the IDE was not ready for the key or did not answer.
+    std::optional<bool> OpenFileMenu();
     // 文件 → 打开工程... (the sixth item of the file menu while a document is
     // open), then the project's full name in the file dialog's location
     // field; false when no dialog came or it stayed.

@@ -92,10 +92,9 @@ TEST_P(SmallLimits, TheIdeShowsItsWindowAndItsMenus)
     // The windows take keys: a menu opens.
     bool menu = false;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        ASSERT_TRUE(ReadyForKeys());
-        Xdotool("key alt+f");
-        ASSERT_TRUE(Handled());
-        menu = ShownWindows().size() == 2;
+        const std::optional<bool> shown = OpenFileMenu();
+        ASSERT_TRUE(shown.has_value());
+        menu = *shown;
     }
     EXPECT_TRUE(menu) << "the file menu did not open";
     Keep(SettledScreen(), std::string("shell_limits_") + limits.name);

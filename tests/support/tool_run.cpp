@@ -60,6 +60,17 @@ std::string diagLines(const std::string& toolOut)
     return found;
 }
 
+std::string withoutStageLines(const std::string& quvcOut)
+{
+    std::istringstream lines(quvcOut);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line))
+        if (line.rfind("stage ", 0) != 0)
+            found += line + "\n";
+    return found;
+}
+
 std::string underStackLimit(const std::string& limit, const std::string& command)
 {
     rlimit hard{};

@@ -25,6 +25,10 @@ std::string programOutput(const std::string& quvcOut, const std::string& exe);
 // The first line of every diagnostic a tool printed (`diag ...`), in order.
 std::string diagLines(const std::string& toolOut);
 
+// What quvc printed but its "stage ..." lines: its diagnostics, whole, as
+// the user reads them.
+std::string withoutStageLines(const std::string& quvcOut);
+
 // A shell command that runs `command` in a child whose stack limit is
 // `limit` (as `ulimit -s` takes it: KiB, or "unlimited"); empty when the hard
 // limit here does not let a child raise its limit so far.

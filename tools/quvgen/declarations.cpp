@@ -17,15 +17,7 @@ std::string Generator::typeText(const TypeRef& t)
 {
     if (!t->name.empty())
         return t->name;
-    switch (t->kind) {
-    case Kind::Int: return keyword(rng_, "Int");
-    case Kind::Float: return keyword(rng_, "Float");
-    case Kind::String: return keyword(rng_, "String");
-    case Kind::Bool: return keyword(rng_, "Bool");
-    case Kind::Logic: return keyword(rng_, "Logic");
-    default: break;
-    }
-    return "Int";
+    return basicKeyword(rng_, t->kind);
 }
 
 void Generator::declareTypes()

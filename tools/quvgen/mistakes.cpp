@@ -27,15 +27,7 @@ std::string Planter::typeText(const Sort& s)
 {
     if (!s.basic())
         return s.named;
-    switch (s.kind) {
-    case Kind::Int: return keyword(rng_, "Int");
-    case Kind::Float: return keyword(rng_, "Float");
-    case Kind::String: return keyword(rng_, "String");
-    case Kind::Bool: return keyword(rng_, "Bool");
-    case Kind::Logic: return keyword(rng_, "Logic");
-    default: break;
-    }
-    return "Int";
+    return basicKeyword(rng_, s.kind);
 }
 
 std::string Planter::literalText(Kind k)

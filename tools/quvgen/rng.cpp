@@ -1,5 +1,7 @@
 #include "rng.hpp"
 
+#include "program_model.hpp"
+
 namespace quvgen {
 
 std::string keyword(Rng& rng, const char* word)
@@ -20,6 +22,18 @@ std::string keyword(Rng& rng, const char* word)
             low += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         return low;
     }
+    }
+}
+
+std::string basicKeyword(Rng& rng, Kind k)
+{
+    switch (k) {
+    case Kind::Int: return keyword(rng, "Int");
+    case Kind::Float: return keyword(rng, "Float");
+    case Kind::String: return keyword(rng, "String");
+    case Kind::Bool: return keyword(rng, "Bool");
+    case Kind::Logic: return keyword(rng, "Logic");
+    default: return "Int";
     }
 }
 

@@ -31,4 +31,8 @@ private:
 // WORD as written, in capitals or in lower case.
 std::string keyword(Rng& rng, const char* word);
 
+enum class Kind;
+// The keyword of a basic kind, so written; Int for another kind.
+std::string basicKeyword(Rng& rng, Kind k);
+
 }  // namespace quvgen
