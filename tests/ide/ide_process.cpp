@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "ide/model/recent_list.hpp"
+#include "platform/registry_file.hpp"
 #include "screen_grab.hpp"
 // After gtest and wx: X11 defines None and Bool as macros.
 #include <X11/Xatom.h>
@@ -229,6 +231,14 @@ bool IdeProcessTest::OpenProjectThroughDialog(const std::string& frame, const st
     }
     ADD_FAILURE() << "the file dialog stayed";
     return false;
+}
+
+void IdeProcessTest::MakeRecent(const std::string& projectFile)
+{
+    platform::RegistryFile registry(home / "registry");
+    ASSERT_TRUE(registry.Load());
+    registry.SetValue(std::string(ide::kAppRegistryKey) + "\\Recent Project List", "Project1", projectFile);
+    ASSERT_TRUE(registry.Save());
 }
 
 std::optional<bool> IdeProcessTest::OpenFileMenu()

@@ -58,6 +58,8 @@ protected:
     // was not so within the test's patience. The same for another window of
     // the IDE's (a dialog) where given.
     bool ReadyForKeys(const std::string& window = "");
+    // The project as the recent list's first entry, as an earlier IDE left it.
+    void MakeRecent(const std::string& projectFile);
     // Alt+F on the ready frame: whether the file menu came; nothing where
     // the IDE was not ready for the key or did not answer.
     std::optional<bool> OpenFileMenu();

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ide/model/recent_list.hpp"
-#include "platform/registry_file.hpp"
 #include "tests/ide/ide_process.hpp"
 
 namespace {
@@ -49,10 +47,7 @@ TEST_P(MakePane, F5WithoutAVariableOfTheToolChainNamesItBelowMakesWords)
     const Missing& missing = GetParam();
     const std::string project = home / "project";
     fs::copy(QUV_TEST_DATA "/driver/beside", project);
-    platform::RegistryFile registry(home / "registry");
-    ASSERT_TRUE(registry.Load());
-    registry.SetValue(std::string(ide::kAppRegistryKey) + "\\Recent Project List", "Project1", project + "/sum.prj");
-    ASSERT_TRUE(registry.Save());
+    ASSERT_NO_FATAL_FAILURE(MakeRecent(project + "/sum.prj"));
 
     // Without the variable, whatever the test's own environment holds, and
     // with a search path that holds no nmake.

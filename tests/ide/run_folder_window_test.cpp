@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ide/model/recent_list.hpp"
-#include "platform/registry_file.hpp"
 #include "tests/ide/ide_process.hpp"
 
 namespace {
@@ -47,15 +45,6 @@ protected:
             return;
         fs::copy(QUV_TEST_DATA "/driver/beside", project);
         fs::create_directory(start);
-    }
-
-    // The project as the recent list's first entry, as an earlier IDE left it.
-    void MakeRecent(const std::string& projectFile)
-    {
-        platform::RegistryFile registry(home / "registry");
-        ASSERT_TRUE(registry.Load());
-        registry.SetValue(std::string(ide::kAppRegistryKey) + "\\Recent Project List", "Project1", projectFile);
-        ASSERT_TRUE(registry.Save());
     }
 
     const std::string project = home / "project";

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ide/model/recent_list.hpp"
-#include "platform/registry_file.hpp"
 #include "tests/ide/ide_process.hpp"
 
 namespace {
@@ -35,10 +33,7 @@ TEST_F(ShellLimits, UnderALargeStackLimitAndAnAddressSpaceLimitTheIdeBuildsAndRu
         GTEST_SKIP() << "the stack limit cannot be raised to 1 GiB here";
     const std::string project = home / "project";
     fs::copy(QUV_TEST_DATA "/driver/beside", project);
-    platform::RegistryFile registry(home / "registry");
-    ASSERT_TRUE(registry.Load());
-    registry.SetValue(std::string(ide::kAppRegistryKey) + "\\Recent Project List", "Project1", project + "/sum.prj");
-    ASSERT_TRUE(registry.Save());
+    ASSERT_NO_FATAL_FAILURE(MakeRecent(project + "/sum.prj"));
 
     environment += "sh -c 'ulimit -s 1048576 && ulimit -v 1048576 && exec \"$0\" \"$@\"' ";
     const std::string frame = StartIde(project, "'" + project + "/sum.e'");
